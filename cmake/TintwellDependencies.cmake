@@ -1,0 +1,32 @@
+# Locates the installed dependencies by header and library: Debian ships no
+# CMake package for libyuv, and OpenCV's comes only with the full
+# libopencv-dev. Tests and benchmarks also use OpenCV imgproc and imgcodecs
+# when they are installed.
+find_path(LIBYUV_INCLUDE_DIR libyuv.h REQUIRED)
+find_library(LIBYUV_LIBRARY NAMES yuv REQUIRED)
+if(NOT TARGET libyuv::libyuv)
+  add_library(libyuv::libyuv UNKNOWN IMPORTED)
+  set_target_properties(libyuv::libyuv PROPERTIES
+    IMPORTED_LOCATION "${LIBYUV_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${LIBYUV_INCLUDE_DIR}")
+endif()
+
+find_path(OPENCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)
+foreach(module core imgproc imgcodecs)
+  find_library(OPENCV_${module}_LIBRARY NAMES opencv_${module})
+  if(OPENCV_${module}_LIBRARY AND NOT TARGET opencv::${module})
+    add_library(opencv::${module} UNKNOWN IMPORTED)
+    set_target_properties(opencv::${module} PROPERTIES
+      IMPORTED_LOCATION "${OPENCV_${module}_LIBRARY}"
+      INTERFACE_INCLUDE_DIRECTORIES "${OPENCV_INCLUDE_DIR}")
+  endif()
+endforeach()
+if(NOT TARGET opencv::core)
+  message(FATAL_ERROR "OpenCV core not found (Debian: libopencv-core-dev)")
+endif()
+
+# x86-64 vector paths: compiled where the compiler has the targets.
+set(TINTWELL_X86_SIMD OFF)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(TINTWELL_X86_SIMD ON)
+endif()

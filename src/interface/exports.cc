@@ -1,0 +1,85 @@
+// The six exported functions: argument checks, then the work of each.
+#include "tintwell.h"
+
+#include "packed/bmp_writer.h"
+#include "packed/repack.h"
+#include "parallel/banded.h"
+#include "yuv/bgra_to_yuv420.h"
+#include "yuv/yuv420_to_bgr.h"
+#include "yuv/yuv420_to_bgra.h"
+
+namespace {
+
+// The checks every 4:2:0 export makes before touching a pixel, in order:
+// the Y, U, V pointers, then the V, U, Y strides.
+bool PlanesAcceptable(const uint8_t* y, int32_t y_stride, const uint8_t* u,
+                      int32_t u_stride, const uint8_t* v, int32_t v_stride) {
+  if (y == nullptr || u == nullptr || v == nullptr) return false;
+  return v_stride >= 0 && u_stride >= 0 && y_stride >= 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+TINTWELL_API int32_t BGRToBGRA(uint8_t* dst_bgra, int32_t dst_width,
+                               int32_t dst_height, const uint8_t* src_bgr,
+                               int32_t src_width, int32_t src_height) {
+  return tintwell::RepackBGRToBGRA(dst_bgra, dst_width, dst_height, src_bgr,
+                                   src_width, src_height);
+}
+
+TINTWELL_API int32_t BGRAToBGR(uint8_t* dst_bgr, int32_t dst_width,
+                               int32_t dst_height, const uint8_t* src_bgra,
+                               int32_t src_width, int32_t src_height) {
+  return tintwell::RepackBGRAToBGR(dst_bgr, dst_width, dst_height, src_bgra,
+                                   src_width, src_height);
+}
+
+TINTWELL_API int32_t SaveARGB32ToBMP(const wchar_t* path,
+                                     const uint8_t* bgra, int32_t width,
+                                     int32_t stride, int32_t height) {
+  return tintwell::WriteBGRAToBMP(path, bgra, width, stride, height);
+}
+
+TINTWELL_API int32_t YUV420ToBGR(uint8_t* dst_bgr, int32_t width,
+                                 int32_t height, const uint8_t* y,
+                                 int32_t y_stride, const uint8_t* u,
+                                 int32_t u_stride, const uint8_t* v,
+                                 int32_t v_stride) {
+  if (!PlanesAcceptable(y, y_stride, u, u_stride, v, v_stride)) return 0;
+  return tintwell::ConvertYUV420ToBGR(dst_bgr, width, height, y, y_stride, u,
+                                      u_stride, v, v_stride);
+}
+
+TINTWELL_API int32_t YUV420ToBGRA(uint8_t* dst_bgra, int32_t width,
+                                  int32_t height, const uint8_t* y,
+                                  int32_t y_stride, const uint8_t* u,
+                                  int32_t u_stride, const uint8_t* v,
+                                  int32_t v_stride, int32_t color_matrix) {
+  if (!PlanesAcceptable(y, y_stride, u, u_stride, v, v_stride)) return 0;
+  if (tintwell::IsLargeFrame(width, height)) {
+    return tintwell::BandedYUV420ToBGRA(dst_bgra, width, height, y, y_stride,
+                                        u, u_stride, v, v_stride,
+                                        color_matrix);
+  }
+  return tintwell::sliceYUV420ToBGRA(dst_bgra, width, height, y, y_stride, u,
+                                     u_stride, v, v_stride, color_matrix);
+}
+
+TINTWELL_API int32_t BGRAToYUV420(uint8_t* y, int32_t y_stride, uint8_t* u,
+                                  int32_t u_stride, uint8_t* v,
+                                  int32_t v_stride, const uint8_t* src_bgra,
+                                  int32_t width, int32_t height,
+                                  int32_t color_matrix) {
+  if (!PlanesAcceptable(y, y_stride, u, u_stride, v, v_stride)) return 0;
+  if (tintwell::IsLargeFrame(width, height)) {
+    return tintwell::BandedBGRAToYUV420(y, y_stride, u, u_stride, v, v_stride,
+                                        src_bgra, width, height,
+                                        color_matrix);
+  }
+  return tintwell::sliceBGRAToYUV420(y, y_stride, u, u_stride, v, v_stride,
+                                     src_bgra, width, height, color_matrix);
+}
+
+}  // extern "C"

@@ -1,0 +1,39 @@
+// Row kernels: one image row (decoder) or one pair of rows (encoders), any
+// number of 2-pixel columns. Plane drivers own strides, sizes and odd edges;
+// kernels only see whole pairs. Vector kernels for each processor level have
+// these same signatures and must give the same bytes as the baseline.
+#ifndef TINTWELL_PRIMITIVES_ROW_KERNELS_H_
+#define TINTWELL_PRIMITIVES_ROW_KERNELS_H_
+
+#include <cstdint>
+
+namespace tintwell {
+
+// Decodes 2 * pairs pixels of one row; column 2i and 2i + 1 use u[i], v[i].
+using DecodeRowFn = void (*)(const uint8_t* y, const uint8_t* u,
+                             const uint8_t* v, uint8_t* bgr, int pairs);
+
+// Encodes `pairs` 2x2 blocks from two BGRA rows into two Y rows and one U and
+// one V row.
+using EncodeRowFn = void (*)(const uint8_t* bgra0, const uint8_t* bgra1,
+                             uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
+                             int pairs);
+
+void DecodeRowBT601ToBGR_Baseline(const uint8_t* y, const uint8_t* u,
+                                  const uint8_t* v, uint8_t* bgr, int pairs);
+void EncodeRowBT709_Baseline(const uint8_t* bgra0, const uint8_t* bgra1,
+                             uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
+                             int pairs);
+void EncodeRowBT709Full_Baseline(const uint8_t* bgra0, const uint8_t* bgra1,
+                                 uint8_t* y0, uint8_t* y1, uint8_t* u,
+                                 uint8_t* v, int pairs);
+void EncodeRowBT601_Baseline(const uint8_t* bgra0, const uint8_t* bgra1,
+                             uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
+                             int pairs);
+void EncodeRowBT601Full_Baseline(const uint8_t* bgra0, const uint8_t* bgra1,
+                                 uint8_t* y0, uint8_t* y1, uint8_t* u,
+                                 uint8_t* v, int pairs);
+
+}  // namespace tintwell
+
+#endif  // TINTWELL_PRIMITIVES_ROW_KERNELS_H_
