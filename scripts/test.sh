@@ -21,5 +21,18 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --preset asan -j "$jobs"
 
+stage "tsan: build and test"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --preset tsan -j "$jobs"
+
+if [ -f fuzz/CMakeLists.txt ]; then
+  stage "fuzz: build and run each target for a bounded time"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  scripts/run-fuzzers.sh build/fuzz
+fi
+
 echo
 echo "all test stages passed"
