@@ -1,12 +1,54 @@
 #include "yuv/yuv420_to_bgra.h"
 
-namespace tintwell {
+#include <libyuv/convert_argb.h>
 
-// Not built yet: reports failure without writing.
-int32_t sliceYUV420ToBGRA(uint8_t*, int32_t, int32_t, const uint8_t*, int32_t,
-                          const uint8_t*, int32_t, const uint8_t*, int32_t,
-                          int32_t) {
-  return 0;
+#include "interface/primitive_init.h"
+#include "yuv/color_matrix.h"
+#include "yuv/packed_pitch.h"
+
+namespace tintwell {
+namespace {
+
+// libyuv's coefficient set for each selector. BT.601 studio range is also
+// the answer for every value outside 0..3, negative ones included.
+const libyuv::YuvConstants* DecodeSetFor(int32_t color_matrix) {
+  switch (color_matrix) {
+    case BT709:
+      return &libyuv::kYuvH709Constants;
+    case BT709Full:
+      return &libyuv::kYuvF709Constants;
+    case BT601Full:
+      return &libyuv::kYuvJPEGConstants;
+    default:
+      return &libyuv::kYuvI601Constants;
+  }
+}
+
+}  // namespace
+
+bool CanDecodeYUV420ToBGRA(const uint8_t* dst_bgra, int32_t width,
+                           int32_t height) {
+  int32_t pitch = 0;
+  return dst_bgra != nullptr && width > 0 && height != 0 &&
+         PackedPitch(width, kBgraPixelBytes, &pitch);
+}
+
+int32_t sliceYUV420ToBGRA(uint8_t* dst_bgra, int32_t width, int32_t height,
+                          const uint8_t* y, int32_t y_stride,
+                          const uint8_t* u, int32_t u_stride,
+                          const uint8_t* v, int32_t v_stride,
+                          int32_t color_matrix) {
+  if (y == nullptr || u == nullptr || v == nullptr) return 0;
+  if (v_stride < 0 || u_stride < 0 || y_stride < 0) return 0;
+  EnsurePrimitivesInitialized();
+  int32_t pitch = 0;
+  if (!PackedPitch(width, kBgraPixelBytes, &pitch)) return 0;
+  // libyuv refuses a null destination, width <= 0 and height 0 without
+  // writing; a negative height writes |height| rows bottom-up.
+  const int status = libyuv::I420ToARGBMatrix(
+      y, y_stride, u, u_stride, v, v_stride, dst_bgra, pitch,
+      DecodeSetFor(color_matrix), width, height);
+  return status == 0 ? 1 : 0;
 }
 
 }  // namespace tintwell
