@@ -1,17 +1,55 @@
 #include "parallel/banded.h"
 
+#include <opencv2/core/utility.hpp>
+
+#include "parallel/loop_bodies.h"
 #include "yuv/bgra_to_yuv420.h"
 #include "yuv/yuv420_to_bgra.h"
 
 namespace tintwell {
+namespace {
 
-// Bands are not built yet: large frames take one call on the caller's thread.
+// At most four bands. Each band starts on an even row and, except for the
+// last band of an odd height (which has a single band), spans an even
+// number of rows, so bands never share a chroma row: the encoder's bands
+// write disjoint chroma rows and the decoder's bands pair each row with the
+// chroma row a whole-frame call would.
+double StripeCount(int32_t height) {
+  if (height % 8 == 0) return 4;
+  if (height % 4 == 0) return 2;
+  return 1;
+}
+
+bool PlanesAcceptable(const uint8_t* y, int32_t y_stride, const uint8_t* u,
+                      int32_t u_stride, const uint8_t* v, int32_t v_stride) {
+  return y != nullptr && u != nullptr && v != nullptr && y_stride >= 0 &&
+         u_stride >= 0 && v_stride >= 0;
+}
+
+}  // namespace
+
+// The frame is refused before banding exactly when one whole-frame call
+// would refuse it, so a band never sees an advanced null pointer and the
+// result is the whole-frame call's.
 int32_t BandedBGRAToYUV420(uint8_t* y, int32_t y_stride, uint8_t* u,
                            int32_t u_stride, uint8_t* v, int32_t v_stride,
                            const uint8_t* src_bgra, int32_t width,
                            int32_t height, int32_t color_matrix) {
-  return sliceBGRAToYUV420(y, y_stride, u, u_stride, v, v_stride, src_bgra,
-                           width, height, color_matrix);
+  if (!PlanesAcceptable(y, y_stride, u, u_stride, v, v_stride) ||
+      !CanEncodeBGRAToYUV420(src_bgra, width, height, color_matrix)) {
+    return 0;
+  }
+  const parallelBGRAToYUV420 body(src_bgra, width, height, y, y_stride, u,
+                                  u_stride, v, v_stride, color_matrix);
+  try {
+    cv::parallel_for_(cv::Range(0, height), body, StripeCount(height));
+  } catch (...) {
+    // The framework could not run the bands; no exception may reach the
+    // host, and the frame is still converted.
+    return sliceBGRAToYUV420(y, y_stride, u, u_stride, v, v_stride, src_bgra,
+                             width, height, color_matrix);
+  }
+  return 1;
 }
 
 int32_t BandedYUV420ToBGRA(uint8_t* dst_bgra, int32_t width, int32_t height,
@@ -19,8 +57,25 @@ int32_t BandedYUV420ToBGRA(uint8_t* dst_bgra, int32_t width, int32_t height,
                            const uint8_t* u, int32_t u_stride,
                            const uint8_t* v, int32_t v_stride,
                            int32_t color_matrix) {
-  return sliceYUV420ToBGRA(dst_bgra, width, height, y, y_stride, u, u_stride,
-                           v, v_stride, color_matrix);
+  if (!PlanesAcceptable(y, y_stride, u, u_stride, v, v_stride) ||
+      !CanDecodeYUV420ToBGRA(dst_bgra, width, height)) {
+    return 0;
+  }
+  // A negative height asks for the rows bottom-up; the whole-frame call
+  // does exactly that.
+  if (height < 0) {
+    return sliceYUV420ToBGRA(dst_bgra, width, height, y, y_stride, u,
+                             u_stride, v, v_stride, color_matrix);
+  }
+  const parallelYUV420ToBGRA body(dst_bgra, width, height, y, y_stride, u,
+                                  u_stride, v, v_stride, color_matrix);
+  try {
+    cv::parallel_for_(cv::Range(0, height), body, StripeCount(height));
+  } catch (...) {
+    return sliceYUV420ToBGRA(dst_bgra, width, height, y, y_stride, u,
+                             u_stride, v, v_stride, color_matrix);
+  }
+  return 1;
 }
 
 }  // namespace tintwell

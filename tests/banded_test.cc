@@ -1,0 +1,370 @@
+// The banded path of large frames: byte-identical to one whole-frame call of
+// the band converter, the large-frame threshold and the band layout, calls
+// the whole-frame converter would refuse, first use from bands, and host
+// threads converting large frames at once.
+#include <gtest/gtest.h>
+#include <opencv2/core/utility.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "interface/primitive_init.h"
+#include "parallel/loop_bodies.h"
+#include "support/planar_frame.h"
+#include "tintwell.h"
+#include "yuv/bgra_to_yuv420.h"
+#include "yuv/yuv420_to_bgra.h"
+
+namespace {
+
+using tintwell::testing::PlanarFrame;
+
+std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed) {
+  std::vector<uint8_t> out(size);
+  std::mt19937 rng(seed);
+  for (uint8_t& b : out) b = static_cast<uint8_t>(rng() >> 24);
+  return out;
+}
+
+size_t BGRASize(int width, int height) {
+  return static_cast<size_t>(width) * height * 4;
+}
+
+struct FrameSize {
+  int width, height;
+  int y_pad, uv_pad;  // bytes of padding after each plane row
+};
+
+// Full HD and its heights of each stripe count, 4K, odd sizes, and a frame
+// taller than wide; some with padded plane rows.
+const FrameSize kLargeFrames[] = {
+    {1920, 1080, 0, 0},  {1920, 1088, 64, 32}, {1920, 1084, 0, 0},
+    {1920, 1082, 16, 8}, {1919, 1081, 0, 0},   {3840, 2160, 0, 0},
+    {1080, 1920, 8, 4},  {1921, 1080, 3, 5},
+};
+
+#if defined(__SANITIZE_THREAD__)
+// Under ThreadSanitizer every conversion is far slower; the race checks need
+// the bands, not every selector.
+const int kSelectors[] = {0, 3, -1};
+#else
+const int kSelectors[] = {0, 1, 2, 3, -1, 9};
+#endif
+
+PlanarFrame MakePlanes(const FrameSize& s, uint32_t seed) {
+  const int chroma_width = (s.width + 1) / 2;
+  PlanarFrame f(s.width, s.height, s.width + s.y_pad, chroma_width + s.uv_pad);
+  f.FillRandom(seed);
+  return f;
+}
+
+TEST(Banded, EncodingEqualsOneWholeFrameCall) {
+  uint32_t seed = 1;
+  for (const FrameSize& s : kLargeFrames) {
+    const std::vector<uint8_t> src =
+        RandomBytes(BGRASize(s.width, s.height), seed++);
+    const PlanarFrame before = MakePlanes(s, seed++);
+    for (const int matrix : kSelectors) {
+      PlanarFrame banded = before, single = before;
+      ASSERT_EQ(BGRAToYUV420(banded.y.data(), banded.y_stride,
+                             banded.u.data(), banded.uv_stride,
+                             banded.v.data(), banded.uv_stride, src.data(),
+                             s.width, s.height, matrix),
+                1);
+      ASSERT_EQ(tintwell::sliceBGRAToYUV420(
+                    single.y.data(), single.y_stride, single.u.data(),
+                    single.uv_stride, single.v.data(), single.uv_stride,
+                    src.data(), s.width, s.height, matrix),
+                1);
+      EXPECT_TRUE(banded.y == single.y && banded.u == single.u &&
+                  banded.v == single.v)
+          << s.width << "x" << s.height << " selector " << matrix;
+    }
+  }
+}
+
+TEST(Banded, DecodingEqualsOneWholeFrameCall) {
+  uint32_t seed = 100;
+  for (const FrameSize& s : kLargeFrames) {
+    const PlanarFrame f = MakePlanes(s, seed++);
+    const std::vector<uint8_t> before =
+        RandomBytes(BGRASize(s.width, s.height), seed++);
+    for (const int matrix : kSelectors) {
+      std::vector<uint8_t> banded = before, single = before;
+      ASSERT_EQ(YUV420ToBGRA(banded.data(), s.width, s.height, f.y.data(),
+                             f.y_stride, f.u.data(), f.uv_stride, f.v.data(),
+                             f.uv_stride, matrix),
+                1);
+      ASSERT_EQ(tintwell::sliceYUV420ToBGRA(
+                    single.data(), s.width, s.height, f.y.data(), f.y_stride,
+                    f.u.data(), f.uv_stride, f.v.data(), f.uv_stride, matrix),
+                1);
+      EXPECT_TRUE(banded == single)
+          << s.width << "x" << s.height << " selector " << matrix;
+    }
+  }
+}
+
+// Records the bands of the conversions while it lives.
+class BandRecorder {
+ public:
+  BandRecorder() {
+    Bands().clear();
+    tintwell::testing::SetBandObserver(&Record);
+  }
+  ~BandRecorder() { tintwell::testing::SetBandObserver(nullptr); }
+
+  // The recorded row ranges in row order; clears the record.
+  std::vector<std::pair<int, int>> Take() {
+    std::lock_guard<std::mutex> lock(Mutex());
+    std::vector<std::pair<int, int>> out;
+    out.swap(Bands());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::vector<std::pair<int, int>>& Bands() {
+    static std::vector<std::pair<int, int>> bands;
+    return bands;
+  }
+  static void Record(int32_t start, int32_t end) {
+    std::lock_guard<std::mutex> lock(Mutex());
+    Bands().emplace_back(start, end);
+  }
+};
+
+// Equal bands of a frame cut in `count`.
+std::vector<std::pair<int, int>> EvenBands(int height, int count) {
+  std::vector<std::pair<int, int>> out;
+  for (int k = 0; k < count; ++k) {
+    out.emplace_back(k * height / count, (k + 1) * height / count);
+  }
+  return out;
+}
+
+// Below 1920 x 1080 in both directions a frame is one call on the caller's
+// thread; otherwise it is cut into 4 bands when its height is a multiple of
+// 8, 2 when a multiple of 4 only, else 1. With a framework of a single
+// thread every frame is one band.
+TEST(Banded, ThresholdAndStripeCountShapeTheBands) {
+  struct Case {
+    int width, height;
+    int bands;  // 0: not banded
+  };
+  const Case cases[] = {
+      {1919, 1079, 0}, {1919, 1080, 4}, {1920, 1, 1},    {1920, 2, 1},
+      {1920, 8, 4},    {1920, 1080, 4}, {1920, 1084, 2}, {1920, 1082, 1},
+      {1920, 1081, 1}, {3840, 2160, 4}, {1000, 1800, 4}, {1000, 1804, 2},
+  };
+  const bool framework_threads = cv::getNumThreads() > 1;
+  BandRecorder recorder;
+  for (const Case& c : cases) {
+    const int bands = (c.bands > 1 && !framework_threads) ? 1 : c.bands;
+    const std::vector<std::pair<int, int>> want =
+        bands == 0 ? std::vector<std::pair<int, int>>{}
+                   : EvenBands(c.height, bands);
+    // Selector 3 encodes frames of a single row too.
+    std::vector<uint8_t> bgra(BGRASize(c.width, c.height));
+    PlanarFrame f(c.width, c.height);
+    ASSERT_EQ(YUV420ToBGRA(bgra.data(), c.width, c.height, f.y.data(),
+                           f.y_stride, f.u.data(), f.uv_stride, f.v.data(),
+                           f.uv_stride, 3),
+              1);
+    EXPECT_EQ(recorder.Take(), want)
+        << "decode " << c.width << "x" << c.height;
+    ASSERT_EQ(BGRAToYUV420(f.y.data(), f.y_stride, f.u.data(), f.uv_stride,
+                           f.v.data(), f.uv_stride, bgra.data(), c.width,
+                           c.height, 3),
+              1);
+    EXPECT_EQ(recorder.Take(), want)
+        << "encode " << c.width << "x" << c.height;
+  }
+}
+
+// A large frame the whole-frame converter cannot convert gives that call's
+// answer, 0, writes nothing and runs no band; one it can convert gives the
+// same bytes. Buffers hold 1920 x 1080 whatever the claimed size.
+TEST(Banded, EncoderAnswersAsOneWholeFrameCallWouldForAnySize) {
+  struct Case {
+    const char* what;
+    int width, height, matrix;
+    bool null_packed;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"null packed buffer", 1920, 1080, 0, true, 0},
+      {"height 0", 1920, 0, 0, false, 0},
+      {"negative height", 1920, -1080, 0, false, 0},
+      {"negative height 1", 1920, -1, 3, false, 0},
+      {"one row", 1920, 1, 0, false, 0},
+      {"one row, full-range BT.601", 1920, 1, 3, false, 1},
+      {"width 0", 0, 1080, 0, false, 0},
+      {"negative width", -1920, 1080, 0, false, 0},
+      {"width 1", 1, 1080, 0, false, 0},
+      {"pitch overflow", INT_MAX / 4 + 1, 1080, 0, false, 0},
+  };
+  constexpr int kW = 1920, kH = 1080;
+  const std::vector<uint8_t> src = RandomBytes(BGRASize(kW, kH), 5);
+  const PlanarFrame before = MakePlanes({kW, kH, 0, 0}, 6);
+  BandRecorder recorder;
+  for (const Case& c : cases) {
+    PlanarFrame banded = before, single = before;
+    const uint8_t* packed = c.null_packed ? nullptr : src.data();
+    EXPECT_EQ(BGRAToYUV420(banded.y.data(), kW, banded.u.data(), kW / 2,
+                           banded.v.data(), kW / 2, packed, c.width, c.height,
+                           c.matrix),
+              c.result)
+        << c.what;
+    EXPECT_EQ(tintwell::sliceBGRAToYUV420(single.y.data(), kW,
+                                          single.u.data(), kW / 2,
+                                          single.v.data(), kW / 2, packed,
+                                          c.width, c.height, c.matrix),
+              c.result)
+        << c.what;
+    EXPECT_TRUE(banded.y == single.y && banded.u == single.u &&
+                banded.v == single.v)
+        << c.what;
+    if (c.result == 0) {
+      EXPECT_TRUE(banded.y == before.y && banded.u == before.u &&
+                  banded.v == before.v)
+          << c.what;
+      EXPECT_TRUE(recorder.Take().empty()) << c.what;
+    }
+    recorder.Take();
+  }
+}
+
+TEST(Banded, DecoderAnswersAsOneWholeFrameCallWouldForAnySize) {
+  struct Case {
+    const char* what;
+    int width, height;
+    bool null_packed;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"null packed buffer", 1920, 1080, true, 0},
+      {"height 0", 1920, 0, false, 0},
+      {"negative height, bottom-up", 1920, -1080, false, 1},
+      {"odd negative height, bottom-up", 1920, -1079, false, 1},
+      {"one row", 1920, 1, false, 1},
+      {"width 0", 0, 1080, false, 0},
+      {"negative width", -1920, 1080, false, 0},
+      {"width 1", 1, 1080, false, 1},
+      {"pitch overflow", INT_MAX / 4 + 1, 1080, false, 0},
+  };
+  constexpr int kW = 1920, kH = 1080;
+  const PlanarFrame f = MakePlanes({kW, kH, 0, 0}, 8);
+  const std::vector<uint8_t> before = RandomBytes(BGRASize(kW, kH), 9);
+  BandRecorder recorder;
+  for (const Case& c : cases) {
+    std::vector<uint8_t> banded = before, single = before;
+    uint8_t* const banded_dst = c.null_packed ? nullptr : banded.data();
+    uint8_t* const single_dst = c.null_packed ? nullptr : single.data();
+    for (const int matrix : {0, 1}) {
+      EXPECT_EQ(YUV420ToBGRA(banded_dst, c.width, c.height, f.y.data(), kW,
+                             f.u.data(), kW / 2, f.v.data(), kW / 2, matrix),
+                c.result)
+          << c.what;
+      EXPECT_EQ(tintwell::sliceYUV420ToBGRA(single_dst, c.width, c.height,
+                                            f.y.data(), kW, f.u.data(),
+                                            kW / 2, f.v.data(), kW / 2,
+                                            matrix),
+                c.result)
+          << c.what;
+      EXPECT_TRUE(banded == single) << c.what << " selector " << matrix;
+    }
+    if (c.result == 0) {
+      EXPECT_TRUE(banded == before) << c.what;
+      EXPECT_TRUE(recorder.Take().empty()) << c.what;
+    }
+    recorder.Take();
+  }
+}
+
+// ctest runs every test in a process of its own, so here the decoder bands
+// are the first users of the once-only initialization, all at once.
+TEST(Banded, FirstCallOfTheProcessIsALargeDecode) {
+  if (tintwell::PrimitivesInitialized()) {
+    GTEST_SKIP() << "needs a process with no earlier decode";
+  }
+  const FrameSize s{1920, 1080, 0, 0};
+  const PlanarFrame f = MakePlanes(s, 21);
+  std::vector<uint8_t> banded(BGRASize(s.width, s.height));
+  ASSERT_EQ(YUV420ToBGRA(banded.data(), s.width, s.height, f.y.data(),
+                         f.y_stride, f.u.data(), f.uv_stride, f.v.data(),
+                         f.uv_stride, 0),
+            1);
+  EXPECT_TRUE(tintwell::PrimitivesInitialized());
+  std::vector<uint8_t> single(banded.size());
+  ASSERT_EQ(tintwell::sliceYUV420ToBGRA(single.data(), s.width, s.height,
+                                        f.y.data(), f.y_stride, f.u.data(),
+                                        f.uv_stride, f.v.data(), f.uv_stride,
+                                        0),
+            1);
+  EXPECT_TRUE(banded == single);
+}
+
+// Host threads released together, each converting its own large frames in
+// both directions; every result equals the whole-frame call's.
+TEST(Banded, HostThreadsConvertDistinctLargeFramesAtOnce) {
+  constexpr int kThreads = 4, kRounds = 3;
+  const FrameSize s{1920, 1080, 0, 0};
+  struct Work {
+    std::vector<uint8_t> bgra, want_bgra;
+    PlanarFrame planes, want_planes;
+    int matrix;
+    bool ok = true;
+  };
+  std::vector<Work> work;
+  for (int t = 0; t < kThreads; ++t) {
+    Work w{RandomBytes(BGRASize(s.width, s.height), 40 + t), {},
+           MakePlanes(s, 50 + t), MakePlanes(s, 50 + t), t};
+    w.want_bgra.resize(w.bgra.size());
+    tintwell::sliceYUV420ToBGRA(w.want_bgra.data(), s.width, s.height,
+                                w.planes.y.data(), w.planes.y_stride,
+                                w.planes.u.data(), w.planes.uv_stride,
+                                w.planes.v.data(), w.planes.uv_stride,
+                                w.matrix);
+    tintwell::sliceBGRAToYUV420(
+        w.want_planes.y.data(), w.want_planes.y_stride,
+        w.want_planes.u.data(), w.want_planes.uv_stride,
+        w.want_planes.v.data(), w.want_planes.uv_stride, w.want_bgra.data(),
+        s.width, s.height, w.matrix);
+    work.push_back(std::move(w));
+  }
+  std::atomic<int> waiting{kThreads};
+  std::vector<std::thread> threads;
+  for (Work& w : work) {
+    threads.emplace_back([&w, &waiting, s] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) std::this_thread::yield();
+      for (int round = 0; round < kRounds; ++round) {
+        PlanarFrame out = w.planes;
+        YUV420ToBGRA(w.bgra.data(), s.width, s.height, w.planes.y.data(),
+                     w.planes.y_stride, w.planes.u.data(), w.planes.uv_stride,
+                     w.planes.v.data(), w.planes.uv_stride, w.matrix);
+        BGRAToYUV420(out.y.data(), out.y_stride, out.u.data(), out.uv_stride,
+                     out.v.data(), out.uv_stride, w.bgra.data(), s.width,
+                     s.height, w.matrix);
+        w.ok = w.ok && w.bgra == w.want_bgra && out.y == w.want_planes.y &&
+               out.u == w.want_planes.u && out.v == w.want_planes.v;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const Work& w : work) EXPECT_TRUE(w.ok) << "selector " << w.matrix;
+}
+
+}  // namespace
