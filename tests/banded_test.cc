@@ -53,7 +53,7 @@ const FrameSize kLargeFrames[] = {
 #if defined(__SANITIZE_THREAD__)
 // Under ThreadSanitizer every conversion is far slower; the race checks need
 // the bands, not every selector.
-const int kSelectors[] = {0, 3, -1};
+const int kSelectors[] = {0, 3};
 #else
 const int kSelectors[] = {0, 1, 2, 3, -1, 9};
 #endif
