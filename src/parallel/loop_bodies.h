@@ -6,60 +6,83 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <cstddef>
 #include <cstdint>
+
+#include "yuv/packed_pitch.h"
 
 namespace tintwell {
 
-// Decodes bands of a 4:2:0 frame into a BGRA destination with contiguous
-// rows. Built on the export's stack; owns nothing.
-class parallelYUV420ToBGRA : public cv::ParallelLoopBody {
+// What both loop bodies hold, copied from the export's arguments: the packed
+// BGRA image (contiguous rows), its size, the three planes and the colour
+// matrix. Built on the export's stack; owns nothing.
+template <typename PackedByte, typename PlaneByte>
+class BandLoopBody : public cv::ParallelLoopBody {
  public:
-  parallelYUV420ToBGRA(uint8_t* dst_bgra, int32_t width, int32_t height,
-                       const uint8_t* y, int32_t y_stride, const uint8_t* u,
-                       int32_t u_stride, const uint8_t* v, int32_t v_stride,
-                       int32_t color_matrix);
-  ~parallelYUV420ToBGRA() override;
-  void operator()(const cv::Range& rows) const override;
+  BandLoopBody(PackedByte* packed, int32_t width, int32_t height,
+               PlaneByte* y, int32_t y_stride, PlaneByte* u, int32_t u_stride,
+               PlaneByte* v, int32_t v_stride, int32_t color_matrix)
+      : packed_(packed),
+        width_(width),
+        height_(height),
+        y_(y),
+        y_stride_(y_stride),
+        u_(u),
+        u_stride_(u_stride),
+        v_(v),
+        v_stride_(v_stride),
+        color_matrix_(color_matrix) {}
+  ~BandLoopBody() override = default;
+
   // The whole frame's height; kept with the frame, bands need only rows.
   int32_t height() const { return height_; }
 
- private:
-  uint8_t* const dst_bgra_;
+ protected:
+  // A band's first row in each image. Offsets are pointer-sized, so no
+  // product wraps. A band starts on an even row, so its first chroma row is
+  // start / 2 and it pairs every row with the chroma row a whole-frame call
+  // would use.
+  struct Band {
+    PackedByte* packed;
+    PlaneByte* y;
+    PlaneByte* u;
+    PlaneByte* v;
+    int32_t rows;
+  };
+  Band BandAt(const cv::Range& rows) const {
+    const ptrdiff_t start = rows.start;
+    const ptrdiff_t chroma_start = rows.start / 2;
+    return {packed_ + start * width_ * kBgraPixelBytes, y_ + start * y_stride_,
+            u_ + chroma_start * u_stride_, v_ + chroma_start * v_stride_,
+            rows.end - rows.start};
+  }
+
+  PackedByte* const packed_;
   const int32_t width_;
   const int32_t height_;
-  const uint8_t* const y_;
+  PlaneByte* const y_;
   const int32_t y_stride_;
-  const uint8_t* const u_;
+  PlaneByte* const u_;
   const int32_t u_stride_;
-  const uint8_t* const v_;
+  PlaneByte* const v_;
   const int32_t v_stride_;
   const int32_t color_matrix_;
 };
 
-// Encodes bands of a BGRA source with contiguous rows into a 4:2:0 frame.
-// Built on the export's stack; owns nothing.
-class parallelBGRAToYUV420 : public cv::ParallelLoopBody {
+// Decodes bands of a 4:2:0 frame into a BGRA destination.
+class parallelYUV420ToBGRA : public BandLoopBody<uint8_t, const uint8_t> {
  public:
-  parallelBGRAToYUV420(const uint8_t* src_bgra, int32_t width,
-                       int32_t height, uint8_t* y, int32_t y_stride,
-                       uint8_t* u, int32_t u_stride, uint8_t* v,
-                       int32_t v_stride, int32_t color_matrix);
+  using BandLoopBody::BandLoopBody;
+  ~parallelYUV420ToBGRA() override;
+  void operator()(const cv::Range& rows) const override;
+};
+
+// Encodes bands of a BGRA source into a 4:2:0 frame.
+class parallelBGRAToYUV420 : public BandLoopBody<const uint8_t, uint8_t> {
+ public:
+  using BandLoopBody::BandLoopBody;
   ~parallelBGRAToYUV420() override;
   void operator()(const cv::Range& rows) const override;
-  // The whole frame's height; kept with the frame, bands need only rows.
-  int32_t height() const { return height_; }
-
- private:
-  const uint8_t* const src_bgra_;
-  const int32_t width_;
-  const int32_t height_;
-  uint8_t* const y_;
-  const int32_t y_stride_;
-  uint8_t* const u_;
-  const int32_t u_stride_;
-  uint8_t* const v_;
-  const int32_t v_stride_;
-  const int32_t color_matrix_;
 };
 
 namespace testing {
