@@ -1,15 +1,25 @@
-// YUV420ToBGR end to end: the edge values of the BT.601 decoder, odd sizes,
-// argument checks, and the exhaustive formula check of the decoder.
+// YUV420ToBGR end to end: the edge values of the BT.601 decoder, every
+// (Y, U, V) triple through the export, odd sizes and strides with the bytes
+// that must stay untouched checked, the argument checks, and row offsets
+// past 2^31.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <climits>
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <vector>
 
+#include "support/guarded_buffer.h"
 #include "support/reference.h"
+#include "support/sweep.h"
+#include "support/yuv_image.h"
 #include "tintwell.h"
 
+namespace tintwell {
 namespace {
+
+using testing::GuardedBuffer;
 
 struct UniformCase {
   uint8_t y, u, v;
@@ -36,4 +46,158 @@ TEST(YUV420ToBGR, UniformFramesGiveFormulaValues) {
   }
 }
 
+TEST(YUV420ToBGR, EveryTripleThroughTheExport) {
+  for (int f = 0; f < 256; f += testing::SweepStep(15)) {
+    const testing::YuvImage image = testing::DecodeSweepFrame(f);
+    const std::vector<uint8_t> want = testing::ExpectedBGR(image);
+    std::vector<uint8_t> got(want.size(), 0x5a);
+    ASSERT_EQ(YUV420ToBGR(got.data(), image.width, image.height,
+                          image.y.data(), image.y_stride(), image.u.data(),
+                          image.chroma_stride(), image.v.data(),
+                          image.chroma_stride()),
+              1);
+    ASSERT_TRUE(testing::SameBGR(want, got.data(), image)) << "frame " << f;
+  }
+}
+
+// Bytes a plane of `rows` x `cols` at `stride` spans, 0 when it is empty.
+size_t PlaneSpan(int rows, int cols, int32_t stride) {
+  if (rows <= 0 || cols <= 0) return 0;
+  return size_t(rows - 1) * size_t(stride) + size_t(cols);
+}
+
+struct LayoutCase {
+  int width, height;
+  int32_t y_stride, u_stride, v_stride;  // -1: tight (width, ceil(width / 2))
+};
+
+// Each buffer ends right after the last byte the decoder may touch, at a
+// page it cannot access, so an odd last row (or the last byte of an odd last
+// column) read or written faults. The other bytes outside the whole 2x2
+// blocks are poison in the planes (using one would change the result) and
+// a sentinel in the destination (checked unchanged).
+TEST(YUV420ToBGR, OddSizesAndStridesTouchOnlyWholeBlocks) {
+  const LayoutCase cases[] = {
+      {1, 1, -1, -1, -1},  {3, 1, -1, -1, -1},  {1, 3, -1, -1, -1},
+      {2, 1, -1, -1, -1},  {1, 2, -1, -1, -1},  {2, 2, -1, -1, -1},
+      {5, 4, -1, -1, -1},  {4, 5, -1, -1, -1},  {5, 5, -1, -1, -1},
+      {7, 3, -1, -1, -1},  {33, 9, -1, -1, -1}, {64, 6, -1, -1, -1},
+      {6, 4, 13, 9, 5},    {5, 6, 64, 3, 40},   {8, 8, 0, -1, -1},
+      {8, 8, -1, 0, -1},   {8, 8, -1, -1, 0},   {9, 7, 0, 0, 0},
+  };
+  std::mt19937 rng(3);
+  for (const LayoutCase& c : cases) {
+    const int32_t ys = c.y_stride >= 0 ? c.y_stride : c.width;
+    const int32_t us = c.u_stride >= 0 ? c.u_stride : (c.width + 1) / 2;
+    const int32_t vs = c.v_stride >= 0 ? c.v_stride : (c.width + 1) / 2;
+    const int even_w = c.width & ~1, even_h = c.height & ~1;
+    const int32_t pitch = c.width * 3;
+    GuardedBuffer y(PlaneSpan(even_h, even_w, ys));
+    GuardedBuffer u(PlaneSpan(even_h / 2, even_w / 2, us));
+    GuardedBuffer v(PlaneSpan(even_h / 2, even_w / 2, vs));
+    GuardedBuffer dst(PlaneSpan(even_h, even_w * 3, pitch));
+    for (GuardedBuffer* b : {&y, &u, &v}) {
+      for (size_t k = 0; k < b->size(); ++k) b->data()[k] = uint8_t(rng());
+    }
+    std::memset(dst.data(), 0xa5, dst.size());
+    std::vector<uint8_t> want(dst.data(), dst.data() + dst.size());
+    for (int r = 0; r < even_h; ++r) {
+      for (int x = 0; x < even_w; ++x) {
+        const auto px = reference::DecodeBT601(
+            y.data()[size_t(r) * ys + x], u.data()[size_t(r / 2) * us + x / 2],
+            v.data()[size_t(r / 2) * vs + x / 2]);
+        std::memcpy(&want[size_t(r) * pitch + 3 * x], px.data(), 3);
+      }
+    }
+    ASSERT_EQ(YUV420ToBGR(dst.data(), c.width, c.height, y.data(), ys,
+                          u.data(), us, v.data(), vs),
+              1)
+        << c.width << "x" << c.height;
+    EXPECT_EQ(want, std::vector<uint8_t>(dst.data(), dst.data() + dst.size()))
+        << c.width << "x" << c.height << " strides " << ys << "," << us
+        << "," << vs;
+  }
+}
+
+struct RejectCase {
+  const char* what;
+  bool null_dst, null_y, null_u, null_v;
+  int32_t width, height, y_stride, u_stride, v_stride;
+};
+
+// Every rejected call returns 0 and touches no byte: all buffers fault on
+// any access.
+TEST(YUV420ToBGR, RejectedCallsReturnZeroAndTouchNothing) {
+  const RejectCase cases[] = {
+      {"Y null", false, true, false, false, 4, 4, 4, 2, 2},
+      {"U null", false, false, true, false, 4, 4, 4, 2, 2},
+      {"V null", false, false, false, true, 4, 4, 4, 2, 2},
+      {"all null", false, true, true, true, 4, 4, 4, 2, 2},
+      {"Y stride -1", false, false, false, false, 4, 4, -1, 2, 2},
+      {"U stride -1", false, false, false, false, 4, 4, 4, -1, 2},
+      {"V stride -1", false, false, false, false, 4, 4, 4, 2, -1},
+      {"Y stride INT_MIN", false, false, false, false, 4, 4, INT_MIN, 2, 2},
+      {"destination null", true, false, false, false, 4, 4, 4, 2, 2},
+      {"width 0", false, false, false, false, 0, 4, 4, 2, 2},
+      {"height 0", false, false, false, false, 4, 0, 4, 2, 2},
+      {"width -2", false, false, false, false, -2, 4, 4, 2, 2},
+      {"height -2", false, false, false, false, 4, -2, 4, 2, 2},
+      {"width INT_MIN", false, false, false, false, INT_MIN, 4, 4, 2, 2},
+      // width * 3 does not fit a 32-bit pitch: refused, not wrapped.
+      {"pitch overflow", false, false, false, false, INT_MAX / 3 + 1, 2,
+       INT_MAX, INT_MAX, INT_MAX},
+      {"pitch overflow, max width", false, false, false, false, INT_MAX, 2,
+       INT_MAX, INT_MAX, INT_MAX},
+  };
+  GuardedBuffer nothing(0);
+  uint8_t* p = nothing.data();
+  for (const RejectCase& c : cases) {
+    EXPECT_EQ(YUV420ToBGR(c.null_dst ? nullptr : p, c.width, c.height,
+                          c.null_y ? nullptr : p, c.y_stride,
+                          c.null_u ? nullptr : p, c.u_stride,
+                          c.null_v ? nullptr : p, c.v_stride),
+              0)
+        << c.what;
+  }
+}
+
+TEST(YUV420ToBGR, RowOffsetsPast2GiB) {
+  // Strides of 2^30 put rows 2 and up of each plane 2^31 bytes and more
+  // from its start; a 32-bit product would wrap there. The three planes
+  // share one lazily committed mapping, each at its own column offset.
+  constexpr int32_t kStride = 1 << 30;
+  constexpr int kWidth = 6, kHeight = 6;
+  testing::SparseMapping mapping(size_t(kStride) * (kHeight - 1) + 4096);
+  if (mapping.data() == nullptr) GTEST_SKIP() << "no 5 GiB address space";
+  uint8_t* const y = mapping.data();
+  uint8_t* const u = y + 64;
+  uint8_t* const v = y + 128;
+  for (int r = 0; r < kHeight; ++r) {
+    for (int x = 0; x < kWidth; ++x) {
+      y[size_t(r) * kStride + x] = uint8_t(16 + 37 * r + 5 * x);
+    }
+  }
+  for (int r = 0; r < kHeight / 2; ++r) {
+    for (int x = 0; x < kWidth / 2; ++x) {
+      u[size_t(r) * kStride + x] = uint8_t(40 + 70 * r + 30 * x);
+      v[size_t(r) * kStride + x] = uint8_t(200 - 60 * r - 20 * x);
+    }
+  }
+  uint8_t bgr[kWidth * kHeight * 3];
+  ASSERT_EQ(YUV420ToBGR(bgr, kWidth, kHeight, y, kStride, u, kStride, v,
+                        kStride),
+            1);
+  for (int r = 0; r < kHeight; ++r) {
+    for (int x = 0; x < kWidth; ++x) {
+      const auto want = reference::DecodeBT601(
+          y[size_t(r) * kStride + x], u[size_t(r / 2) * kStride + x / 2],
+          v[size_t(r / 2) * kStride + x / 2]);
+      const uint8_t* got = &bgr[(r * kWidth + x) * 3];
+      EXPECT_TRUE(got[0] == want[0] && got[1] == want[1] && got[2] == want[2])
+          << "pixel " << x << "," << r;
+    }
+  }
+}
+
 }  // namespace
+}  // namespace tintwell

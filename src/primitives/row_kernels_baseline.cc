@@ -1,18 +1,22 @@
+#include <cstddef>
+
 #include "primitives/row_kernels.h"
 #include "primitives/scalar_formulas.h"
 
 namespace tintwell {
 namespace {
 
-constexpr int kBgrBytes = 3;
-constexpr int kBgraBytes = 4;
+// Pixel sizes as ptrdiff_t, so column byte offsets are pointer-sized whatever
+// the row width.
+constexpr ptrdiff_t kBgrBytes = 3;
+constexpr ptrdiff_t kBgraBytes = 4;
 
 template <typename BlockEncoder>
 void EncodeRow(const uint8_t* bgra0, const uint8_t* bgra1, uint8_t* y0,
                uint8_t* y1, uint8_t* u, uint8_t* v, int pairs,
                BlockEncoder encode) {
-  for (int i = 0; i < pairs; ++i) {
-    const int x = 2 * i;
+  for (ptrdiff_t i = 0; i < pairs; ++i) {
+    const ptrdiff_t x = 2 * i;
     const formulas::Block block{{bgra0 + x * kBgraBytes,
                                  bgra0 + (x + 1) * kBgraBytes,
                                  bgra1 + x * kBgraBytes,
@@ -31,7 +35,7 @@ void EncodeRow(const uint8_t* bgra0, const uint8_t* bgra1, uint8_t* y0,
 
 void DecodeRowBT601ToBGR_Baseline(const uint8_t* y, const uint8_t* u,
                                   const uint8_t* v, uint8_t* bgr, int pairs) {
-  for (int x = 0; x < 2 * pairs; ++x) {
+  for (ptrdiff_t x = 0; x < 2 * static_cast<ptrdiff_t>(pairs); ++x) {
     const formulas::Bgr px = formulas::DecodeBT601(y[x], u[x / 2], v[x / 2]);
     bgr[x * kBgrBytes + 0] = px.b;
     bgr[x * kBgrBytes + 1] = px.g;

@@ -1,0 +1,110 @@
+// Many threads whose first library call is a decode, released at the same
+// moment, so the once-only initialization runs under concurrent first use
+// (ThreadSanitizer checks it in its build). Each thread then encodes while
+// others may still be initializing, and decodes again; every result must be
+// exact. This program holds this one test so that it meets an
+// uninitialized process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "interface/primitive_init.h"
+#include "primitives/dispatch.h"
+#include "support/block_image.h"
+#include "support/yuv_image.h"
+#include "tintwell.h"
+
+namespace tintwell {
+namespace {
+
+struct ThreadWork {
+  testing::YuvImage frame;
+  std::vector<uint8_t> want_bgr;
+  testing::BlockImage image;
+  testing::Planes want_yuv;
+  int32_t matrix;
+  std::vector<uint8_t> first_bgr, second_bgr;
+  testing::Planes got_yuv;
+  int32_t results[3] = {};
+
+  ThreadWork(int t, testing::BlockImage img)
+      : frame(testing::DecodeSweepFrame((37 * t) & 255)),
+        want_bgr(testing::ExpectedBGR(frame)), image(std::move(img)),
+        want_yuv(image.Expected(t % 4)), matrix(t % 4),
+        first_bgr(want_bgr.size()), second_bgr(want_bgr.size()),
+        got_yuv(image.width(), image.height()) {}
+
+  int32_t Decode(std::vector<uint8_t>& out) const {
+    return YUV420ToBGR(out.data(), frame.width, frame.height, frame.y.data(),
+                       frame.y_stride(), frame.u.data(), frame.chroma_stride(),
+                       frame.v.data(), frame.chroma_stride());
+  }
+
+  void Run() {
+    results[0] = Decode(first_bgr);
+    results[1] = BGRAToYUV420(got_yuv.y.data(), got_yuv.y_stride(),
+                              got_yuv.u.data(), got_yuv.chroma_stride(),
+                              got_yuv.v.data(), got_yuv.chroma_stride(),
+                              image.bgra(), image.width(), image.height(),
+                              matrix);
+    results[2] = Decode(second_bgr);
+  }
+};
+
+testing::BlockImage RandomImage(std::mt19937& rng) {
+  testing::BlockImage image(64, 16);
+  for (int j = 0; j < 16; ++j) {
+    for (int i = 0; i < 64; ++i) {
+      testing::Pixel px[4];
+      for (testing::Pixel& p : px) {
+        p = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+      }
+      image.SetBlock(i, j, px);
+    }
+  }
+  return image;
+}
+
+TEST(ConcurrentFirstUse, ThreadsInitializeOnceAndConvertExactly) {
+  ASSERT_FALSE(PrimitivesInitialized());
+  const int threads =
+      std::max(16, 2 * static_cast<int>(std::thread::hardware_concurrency()));
+  std::mt19937 rng(19);
+  std::vector<ThreadWork> work;
+  work.reserve(threads);
+  for (int t = 0; t < threads; ++t) work.emplace_back(t, RandomImage(rng));
+
+  // Every thread spins until all have started, then calls at once.
+  std::atomic<int> ready{0};
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) {
+    pool.emplace_back([&, t] {
+      ready.fetch_add(1);
+      while (ready.load() < threads) std::this_thread::yield();
+      work[t].Run();
+    });
+  }
+  for (std::thread& th : pool) th.join();
+
+  for (int t = 0; t < threads; ++t) {
+    const ThreadWork& w = work[t];
+    EXPECT_EQ(w.results[0], 1) << "thread " << t;
+    EXPECT_EQ(w.results[1], 1) << "thread " << t;
+    EXPECT_EQ(w.results[2], 1) << "thread " << t;
+    EXPECT_TRUE(testing::SameBGR(w.want_bgr, w.first_bgr.data(), w.frame))
+        << "first decode, thread " << t;
+    EXPECT_TRUE(testing::SameBGR(w.want_bgr, w.second_bgr.data(), w.frame))
+        << "second decode, thread " << t;
+    EXPECT_TRUE(testing::SamePlanes(w.want_yuv, w.got_yuv, w.image))
+        << "encode, thread " << t;
+  }
+  EXPECT_TRUE(PrimitivesInitialized());
+  EXPECT_EQ(ActivePrimitives().level, BestSupportedLevel());
+}
+
+}  // namespace
+}  // namespace tintwell

@@ -1,0 +1,55 @@
+// A process whose first conversion is an encode: the encoders run before
+// any initialization and must give the formula values then. This program
+// holds this one test so that nothing else runs before it.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "interface/primitive_init.h"
+#include "primitives/dispatch.h"
+#include "support/block_image.h"
+#include "support/yuv_image.h"
+#include "tintwell.h"
+
+namespace tintwell {
+namespace {
+
+TEST(FirstCallEncode, EncodesExactlyBeforeInitializationAndLeavesItUndone) {
+  ASSERT_FALSE(PrimitivesInitialized());
+  testing::BlockImage image(45, 7);
+  std::mt19937 rng(17);
+  for (int j = 0; j < 7; ++j) {
+    for (int i = 0; i < 45; ++i) {
+      testing::Pixel px[4];
+      for (testing::Pixel& p : px) {
+        p = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+      }
+      image.SetBlock(i, j, px);
+    }
+  }
+  for (int32_t matrix : {0, 1, 2, 3, 7}) {
+    EXPECT_TRUE(testing::SamePlanes(image.Expected(matrix),
+                                    testing::EncodeWithExport(matrix, image),
+                                    image))
+        << "selector " << matrix;
+  }
+  // Encoding never initializes: the baseline table is still the active one.
+  EXPECT_FALSE(PrimitivesInitialized());
+  EXPECT_EQ(ActivePrimitives().level, PrimitiveLevel::kBaseline);
+
+  // The first decode does, and picks the best level this machine runs.
+  const testing::YuvImage frame = testing::DecodeSweepFrame(9);
+  std::vector<uint8_t> bgr(size_t(frame.width) * frame.height * 3);
+  ASSERT_EQ(YUV420ToBGR(bgr.data(), frame.width, frame.height,
+                        frame.y.data(), frame.y_stride(), frame.u.data(),
+                        frame.chroma_stride(), frame.v.data(),
+                        frame.chroma_stride()),
+            1);
+  EXPECT_TRUE(testing::SameBGR(testing::ExpectedBGR(frame), bgr.data(),
+                               frame));
+  EXPECT_TRUE(PrimitivesInitialized());
+  EXPECT_EQ(ActivePrimitives().level, BestSupportedLevel());
+}
+
+}  // namespace
+}  // namespace tintwell

@@ -1,0 +1,71 @@
+// BGRA test images built from 2x2 blocks, the planes the encoder formulas
+// give for them, and a comparison that names the first wrong byte.
+#ifndef TINTWELL_TESTS_SUPPORT_BLOCK_IMAGE_H_
+#define TINTWELL_TESTS_SUPPORT_BLOCK_IMAGE_H_
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace tintwell {
+namespace testing {
+
+using Pixel = std::array<uint8_t, 3>;  // B, G, R
+
+// Tightly packed 4:2:0 planes of an even-sized image.
+struct Planes {
+  int width = 0, height = 0;
+  std::vector<uint8_t> y, u, v;
+  Planes(int w, int h)
+      : width(w), height(h), y(size_t(w) * h), u(size_t(w / 2) * (h / 2)),
+        v(u.size()) {}
+  int32_t y_stride() const { return width; }
+  int32_t chroma_stride() const { return width / 2; }
+};
+
+class BlockImage {
+ public:
+  BlockImage(int blocks_across, int blocks_down);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int32_t pitch() const { return width_ * 4; }
+  const uint8_t* bgra() const { return bgra_.data(); }
+
+  // Sets block (i, j) from its top-left, top-right, bottom-left and
+  // bottom-right pixels. Alpha bytes get values that differ from pixel to
+  // pixel, since the encoders must ignore them.
+  void SetBlock(int i, int j, const Pixel px[4]);
+
+  // Y, U, V of the whole image by the reference formulas.
+  Planes Expected(int matrix) const;
+
+ private:
+  int width_, height_;
+  std::vector<uint8_t> bgra_;
+};
+
+// Encodes with the primitive of `matrix` (selectors outside 0..3 take the
+// BT.709 encoder) in the currently active processor level.
+Planes EncodeWithPrimitive(int matrix, const BlockImage& image);
+// Encodes through the BGRAToYUV420 export.
+Planes EncodeWithExport(int matrix, const BlockImage& image);
+
+// Success when `got` equals `want`; otherwise the mismatch count and the
+// first wrong byte with its block's pixels.
+::testing::AssertionResult SamePlanes(const Planes& want, const Planes& got,
+                                      const BlockImage& image);
+
+// Four channel values 0..255 whose sum is `sum` (0..1020), spread in one of
+// kSplitStyles ways: evenly, piled onto the first pixels, piled onto the
+// last pixels, or at random.
+constexpr int kSplitStyles = 4;
+std::array<uint8_t, 4> SplitSum(int sum, int style, std::mt19937& rng);
+
+}  // namespace testing
+}  // namespace tintwell
+
+#endif  // TINTWELL_TESTS_SUPPORT_BLOCK_IMAGE_H_
