@@ -15,6 +15,7 @@
 #include "interface/primitives.h"
 #include "support/block_image.h"
 #include "support/guarded_buffer.h"
+#include "support/plane_layout.h"
 #include "support/reference.h"
 #include "tintwell.h"
 #include "yuv/bgra_to_yuv420.h"
@@ -104,14 +105,7 @@ TEST(BGRAToYUV420, ExportGivesFormulaValuesForEverySelector) {
   EnsurePrimitivesInitialized();
   std::mt19937 rng(5);
   for (const auto& [across, down] : {std::pair{37, 5}, std::pair{960, 2}}) {
-    BlockImage image(across, down);
-    for (int j = 0; j < down; ++j) {
-      for (int i = 0; i < across; ++i) {
-        Pixel px[4];
-        for (Pixel& p : px) p = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
-        image.SetBlock(i, j, px);
-      }
-    }
+    const BlockImage image = testing::RandomBlockImage(across, down, rng);
     for (int32_t matrix : {0, 1, 2, 3, 7, -5}) {
       EXPECT_TRUE(testing::SamePlanes(
           image.Expected(matrix), testing::EncodeWithExport(matrix, image),
@@ -120,16 +114,6 @@ TEST(BGRAToYUV420, ExportGivesFormulaValuesForEverySelector) {
     }
   }
 }
-
-size_t PlaneSpan(int rows, int cols, int32_t stride) {
-  if (rows <= 0 || cols <= 0) return 0;
-  return size_t(rows - 1) * size_t(stride) + size_t(cols);
-}
-
-struct LayoutCase {
-  int width, height;
-  int32_t y_stride, u_stride, v_stride;  // -1: tight (width, ceil(width / 2))
-};
 
 // Each buffer ends right after the last byte the encoder may touch, at a
 // page it cannot access, so an odd last row (or the last pixel of an odd
@@ -140,7 +124,7 @@ struct LayoutCase {
 // rows of a plane share one row, so the source rows are made identical and
 // every write order leaves the same bytes.
 TEST(BGRAToYUV420, OddSizesAndStridesTouchOnlyWholeBlocks) {
-  const LayoutCase cases[] = {
+  const testing::PlaneLayout cases[] = {
       {1, 1, -1, -1, -1},  {1, 4, -1, -1, -1},  {4, 1, -1, -1, -1},
       {3, 1, -1, -1, -1},  {1, 3, -1, -1, -1},  {2, 2, -1, -1, -1},
       {5, 3, -1, -1, -1},  {3, 5, -1, -1, -1},  {7, 7, -1, -1, -1},
@@ -149,17 +133,17 @@ TEST(BGRAToYUV420, OddSizesAndStridesTouchOnlyWholeBlocks) {
       {9, 5, 0, 0, 0},
   };
   std::mt19937 rng(11);
-  for (const LayoutCase& c : cases) {
+  for (const testing::PlaneLayout& c : cases) {
     for (int32_t matrix = 0; matrix < 4; ++matrix) {
-      const int32_t ys = c.y_stride >= 0 ? c.y_stride : c.width;
-      const int32_t us = c.u_stride >= 0 ? c.u_stride : (c.width + 1) / 2;
-      const int32_t vs = c.v_stride >= 0 ? c.v_stride : (c.width + 1) / 2;
-      const int even_w = c.width & ~1, even_h = c.height & ~1;
+      const int32_t ys = c.YStride();
+      const int32_t us = c.UStride();
+      const int32_t vs = c.VStride();
+      const int even_w = c.EvenWidth(), even_h = c.EvenHeight();
       const int32_t pitch = c.width * 4;
-      GuardedBuffer src(PlaneSpan(even_h, even_w * 4, pitch));
-      GuardedBuffer y(PlaneSpan(even_h, even_w, ys));
-      GuardedBuffer u(PlaneSpan(even_h / 2, even_w / 2, us));
-      GuardedBuffer v(PlaneSpan(even_h / 2, even_w / 2, vs));
+      GuardedBuffer src(testing::PlaneSpan(even_h, even_w * 4, pitch));
+      GuardedBuffer y(testing::PlaneSpan(even_h, even_w, ys));
+      GuardedBuffer u(testing::PlaneSpan(even_h / 2, even_w / 2, us));
+      GuardedBuffer v(testing::PlaneSpan(even_h / 2, even_w / 2, vs));
       const bool rows_alias = ys == 0 || us == 0 || vs == 0;
       for (size_t k = 0; k < src.size(); ++k) {
         src.data()[k] = rows_alias && k >= size_t(pitch)
@@ -261,40 +245,29 @@ TEST(BGRAToYUV420, RejectedCallsReturnZeroAndTouchNothing) {
 }
 
 TEST(BGRAToYUV420, RowOffsetsPast2GiB) {
-  // Plane strides of 2^30 put Y rows 2 and up, and chroma row 2, 2^31 bytes
-  // and more from their plane's start; a 32-bit product would wrap there.
-  constexpr int32_t kStride = 1 << 30;
+  // Rows 2 and up of each plane lie 2^31 bytes and more from its start,
+  // where a 32-bit row offset would wrap.
   constexpr int kWidth = 6, kHeight = 6;
-  testing::SparseMapping mapping(size_t(kStride) * (kHeight - 1) + 4096);
-  if (mapping.data() == nullptr) GTEST_SKIP() << "no 5 GiB address space";
-  uint8_t* const y = mapping.data();
-  uint8_t* const u = y + 64;
-  uint8_t* const v = y + 128;
-  BlockImage image(kWidth / 2, kHeight / 2);
+  const testing::WideStridePlanes planes(kHeight);
+  if (!planes.ok()) GTEST_SKIP() << "no 5 GiB of address space";
+  constexpr int32_t kStride = testing::WideStridePlanes::kStride;
   std::mt19937 rng(13);
-  for (int j = 0; j < kHeight / 2; ++j) {
-    for (int i = 0; i < kWidth / 2; ++i) {
-      Pixel px[4];
-      for (Pixel& p : px) p = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
-      image.SetBlock(i, j, px);
-    }
-  }
+  const BlockImage image =
+      testing::RandomBlockImage(kWidth / 2, kHeight / 2, rng);
   for (int32_t matrix = 0; matrix < 4; ++matrix) {
-    ASSERT_EQ(BGRAToYUV420(y, kStride, u, kStride, v, kStride, image.bgra(),
-                           kWidth, kHeight, matrix),
+    ASSERT_EQ(BGRAToYUV420(planes.plane(0), kStride, planes.plane(1), kStride,
+                           planes.plane(2), kStride, image.bgra(), kWidth,
+                           kHeight, matrix),
               1);
     const testing::Planes want = image.Expected(matrix);
     for (int r = 0; r < kHeight; ++r) {
       for (int x = 0; x < kWidth; ++x) {
-        EXPECT_EQ(y[size_t(r) * kStride + x], want.y[r * kWidth + x])
+        EXPECT_EQ(planes.at(0, r, x), want.y[r * kWidth + x])
             << "Y " << x << "," << r << ", matrix " << matrix;
-      }
-    }
-    for (int r = 0; r < kHeight / 2; ++r) {
-      for (int x = 0; x < kWidth / 2; ++x) {
-        EXPECT_EQ(u[size_t(r) * kStride + x], want.u[r * kWidth / 2 + x])
+        if (r >= kHeight / 2 || x >= kWidth / 2) continue;
+        EXPECT_EQ(planes.at(1, r, x), want.u[r * kWidth / 2 + x])
             << "U " << x << "," << r << ", matrix " << matrix;
-        EXPECT_EQ(v[size_t(r) * kStride + x], want.v[r * kWidth / 2 + x])
+        EXPECT_EQ(planes.at(2, r, x), want.v[r * kWidth / 2 + x])
             << "V " << x << "," << r << ", matrix " << matrix;
       }
     }

@@ -55,20 +55,6 @@ struct ThreadWork {
   }
 };
 
-testing::BlockImage RandomImage(std::mt19937& rng) {
-  testing::BlockImage image(64, 16);
-  for (int j = 0; j < 16; ++j) {
-    for (int i = 0; i < 64; ++i) {
-      testing::Pixel px[4];
-      for (testing::Pixel& p : px) {
-        p = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
-      }
-      image.SetBlock(i, j, px);
-    }
-  }
-  return image;
-}
-
 TEST(ConcurrentFirstUse, ThreadsInitializeOnceAndConvertExactly) {
   ASSERT_FALSE(PrimitivesInitialized());
   const int threads =
@@ -76,7 +62,7 @@ TEST(ConcurrentFirstUse, ThreadsInitializeOnceAndConvertExactly) {
   std::mt19937 rng(19);
   std::vector<ThreadWork> work;
   work.reserve(threads);
-  for (int t = 0; t < threads; ++t) work.emplace_back(t, RandomImage(rng));
+  for (int t = 0; t < threads; ++t) work.emplace_back(t, testing::RandomBlockImage(64, 16, rng));
 
   // Every thread spins until all have started, then calls at once.
   std::atomic<int> ready{0};

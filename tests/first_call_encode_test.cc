@@ -16,17 +16,8 @@ namespace {
 
 TEST(FirstCallEncode, EncodesExactlyBeforeInitializationAndLeavesItUndone) {
   ASSERT_FALSE(PrimitivesInitialized());
-  testing::BlockImage image(45, 7);
   std::mt19937 rng(17);
-  for (int j = 0; j < 7; ++j) {
-    for (int i = 0; i < 45; ++i) {
-      testing::Pixel px[4];
-      for (testing::Pixel& p : px) {
-        p = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
-      }
-      image.SetBlock(i, j, px);
-    }
-  }
+  const testing::BlockImage image = testing::RandomBlockImage(45, 7, rng);
   for (int32_t matrix : {0, 1, 2, 3, 7}) {
     EXPECT_TRUE(testing::SamePlanes(image.Expected(matrix),
                                     testing::EncodeWithExport(matrix, image),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/guarded_buffer.h"
+#include "support/plane_layout.h"
 #include "support/reference.h"
 #include "support/sweep.h"
 #include "support/yuv_image.h"
@@ -60,24 +61,13 @@ TEST(YUV420ToBGR, EveryTripleThroughTheExport) {
   }
 }
 
-// Bytes a plane of `rows` x `cols` at `stride` spans, 0 when it is empty.
-size_t PlaneSpan(int rows, int cols, int32_t stride) {
-  if (rows <= 0 || cols <= 0) return 0;
-  return size_t(rows - 1) * size_t(stride) + size_t(cols);
-}
-
-struct LayoutCase {
-  int width, height;
-  int32_t y_stride, u_stride, v_stride;  // -1: tight (width, ceil(width / 2))
-};
-
 // Each buffer ends right after the last byte the decoder may touch, at a
 // page it cannot access, so an odd last row (or the last byte of an odd last
 // column) read or written faults. The other bytes outside the whole 2x2
 // blocks are poison in the planes (using one would change the result) and
 // a sentinel in the destination (checked unchanged).
 TEST(YUV420ToBGR, OddSizesAndStridesTouchOnlyWholeBlocks) {
-  const LayoutCase cases[] = {
+  const testing::PlaneLayout cases[] = {
       {1, 1, -1, -1, -1},  {3, 1, -1, -1, -1},  {1, 3, -1, -1, -1},
       {2, 1, -1, -1, -1},  {1, 2, -1, -1, -1},  {2, 2, -1, -1, -1},
       {5, 4, -1, -1, -1},  {4, 5, -1, -1, -1},  {5, 5, -1, -1, -1},
@@ -86,16 +76,16 @@ TEST(YUV420ToBGR, OddSizesAndStridesTouchOnlyWholeBlocks) {
       {8, 8, -1, 0, -1},   {8, 8, -1, -1, 0},   {9, 7, 0, 0, 0},
   };
   std::mt19937 rng(3);
-  for (const LayoutCase& c : cases) {
-    const int32_t ys = c.y_stride >= 0 ? c.y_stride : c.width;
-    const int32_t us = c.u_stride >= 0 ? c.u_stride : (c.width + 1) / 2;
-    const int32_t vs = c.v_stride >= 0 ? c.v_stride : (c.width + 1) / 2;
-    const int even_w = c.width & ~1, even_h = c.height & ~1;
+  for (const testing::PlaneLayout& c : cases) {
+    const int32_t ys = c.YStride();
+    const int32_t us = c.UStride();
+    const int32_t vs = c.VStride();
+    const int even_w = c.EvenWidth(), even_h = c.EvenHeight();
     const int32_t pitch = c.width * 3;
-    GuardedBuffer y(PlaneSpan(even_h, even_w, ys));
-    GuardedBuffer u(PlaneSpan(even_h / 2, even_w / 2, us));
-    GuardedBuffer v(PlaneSpan(even_h / 2, even_w / 2, vs));
-    GuardedBuffer dst(PlaneSpan(even_h, even_w * 3, pitch));
+    GuardedBuffer y(testing::PlaneSpan(even_h, even_w, ys));
+    GuardedBuffer u(testing::PlaneSpan(even_h / 2, even_w / 2, us));
+    GuardedBuffer v(testing::PlaneSpan(even_h / 2, even_w / 2, vs));
+    GuardedBuffer dst(testing::PlaneSpan(even_h, even_w * 3, pitch));
     for (GuardedBuffer* b : {&y, &u, &v}) {
       for (size_t k = 0; k < b->size(); ++k) b->data()[k] = uint8_t(rng());
     }
@@ -162,36 +152,30 @@ TEST(YUV420ToBGR, RejectedCallsReturnZeroAndTouchNothing) {
 }
 
 TEST(YUV420ToBGR, RowOffsetsPast2GiB) {
-  // Strides of 2^30 put rows 2 and up of each plane 2^31 bytes and more
-  // from its start; a 32-bit product would wrap there. The three planes
-  // share one lazily committed mapping, each at its own column offset.
-  constexpr int32_t kStride = 1 << 30;
+  // Rows 2 and up of each plane lie 2^31 bytes and more from its start,
+  // where a 32-bit row offset would wrap.
   constexpr int kWidth = 6, kHeight = 6;
-  testing::SparseMapping mapping(size_t(kStride) * (kHeight - 1) + 4096);
-  if (mapping.data() == nullptr) GTEST_SKIP() << "no 5 GiB address space";
-  uint8_t* const y = mapping.data();
-  uint8_t* const u = y + 64;
-  uint8_t* const v = y + 128;
+  const testing::WideStridePlanes planes(kHeight);
+  if (!planes.ok()) GTEST_SKIP() << "no 5 GiB of address space";
+  constexpr int32_t kStride = testing::WideStridePlanes::kStride;
   for (int r = 0; r < kHeight; ++r) {
     for (int x = 0; x < kWidth; ++x) {
-      y[size_t(r) * kStride + x] = uint8_t(16 + 37 * r + 5 * x);
-    }
-  }
-  for (int r = 0; r < kHeight / 2; ++r) {
-    for (int x = 0; x < kWidth / 2; ++x) {
-      u[size_t(r) * kStride + x] = uint8_t(40 + 70 * r + 30 * x);
-      v[size_t(r) * kStride + x] = uint8_t(200 - 60 * r - 20 * x);
+      planes.at(0, r, x) = uint8_t(16 + 37 * r + 5 * x);
+      if (r < kHeight / 2 && x < kWidth / 2) {
+        planes.at(1, r, x) = uint8_t(40 + 70 * r + 30 * x);
+        planes.at(2, r, x) = uint8_t(200 - 60 * r - 20 * x);
+      }
     }
   }
   uint8_t bgr[kWidth * kHeight * 3];
-  ASSERT_EQ(YUV420ToBGR(bgr, kWidth, kHeight, y, kStride, u, kStride, v,
-                        kStride),
+  ASSERT_EQ(YUV420ToBGR(bgr, kWidth, kHeight, planes.plane(0), kStride,
+                        planes.plane(1), kStride, planes.plane(2), kStride),
             1);
   for (int r = 0; r < kHeight; ++r) {
     for (int x = 0; x < kWidth; ++x) {
-      const auto want = reference::DecodeBT601(
-          y[size_t(r) * kStride + x], u[size_t(r / 2) * kStride + x / 2],
-          v[size_t(r / 2) * kStride + x / 2]);
+      const auto want = reference::DecodeBT601(planes.at(0, r, x),
+                                               planes.at(1, r / 2, x / 2),
+                                               planes.at(2, r / 2, x / 2));
       const uint8_t* got = &bgr[(r * kWidth + x) * 3];
       EXPECT_TRUE(got[0] == want[0] && got[1] == want[1] && got[2] == want[2])
           << "pixel " << x << "," << r;

@@ -73,6 +73,19 @@ Planes BlockImage::Expected(int matrix) const {
   return out;
 }
 
+BlockImage RandomBlockImage(int blocks_across, int blocks_down,
+                            std::mt19937& rng) {
+  BlockImage image(blocks_across, blocks_down);
+  for (int j = 0; j < blocks_down; ++j) {
+    for (int i = 0; i < blocks_across; ++i) {
+      Pixel px[4];
+      for (Pixel& p : px) p = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+      image.SetBlock(i, j, px);
+    }
+  }
+  return image;
+}
+
 Planes EncodeWithPrimitive(int matrix, const BlockImage& image) {
   Planes out(image.width(), image.height());
   uint8_t* const planes[3] = {out.y.data(), out.u.data(), out.v.data()};

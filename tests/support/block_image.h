@@ -48,6 +48,10 @@ class BlockImage {
   std::vector<uint8_t> bgra_;
 };
 
+// An image of random pixels.
+BlockImage RandomBlockImage(int blocks_across, int blocks_down,
+                            std::mt19937& rng);
+
 // Encodes with the primitive of `matrix` (selectors outside 0..3 take the
 // BT.709 encoder) in the currently active processor level.
 Planes EncodeWithPrimitive(int matrix, const BlockImage& image);

@@ -22,14 +22,15 @@ GuardedBuffer::GuardedBuffer(size_t size) : size_(size) {
 
 GuardedBuffer::~GuardedBuffer() { munmap(mapping_, mapping_size_); }
 
-SparseMapping::SparseMapping(size_t size) : size_(size) {
-  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+WideStridePlanes::WideStridePlanes(int rows)
+    : size_(size_t(kStride) * size_t(rows - 1) + 4096) {
+  void* p = mmap(nullptr, size_, PROT_READ | PROT_WRITE,
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (p != MAP_FAILED) data_ = static_cast<uint8_t*>(p);
+  if (p != MAP_FAILED) base_ = static_cast<uint8_t*>(p);
 }
 
-SparseMapping::~SparseMapping() {
-  if (data_ != nullptr) munmap(data_, size_);
+WideStridePlanes::~WideStridePlanes() {
+  if (base_ != nullptr) munmap(base_, size_);
 }
 
 }  // namespace testing

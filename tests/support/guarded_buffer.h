@@ -28,20 +28,28 @@ class GuardedBuffer {
   size_t size_ = 0;
 };
 
-// A large, lazily committed anonymous mapping (only touched pages use
-// memory), for strides whose row offsets pass 2^31. data() is null when the
-// system refuses the mapping.
-class SparseMapping {
+// Three planes Y, U, V with a stride of 2^30 bytes, so the offsets of rows
+// 2 and up pass 2^31. They share one lazily committed anonymous mapping
+// (only touched pages use memory), each at its own column offset.
+class WideStridePlanes {
  public:
-  explicit SparseMapping(size_t size);
-  ~SparseMapping();
-  SparseMapping(const SparseMapping&) = delete;
-  SparseMapping& operator=(const SparseMapping&) = delete;
+  static constexpr int32_t kStride = 1 << 30;
 
-  uint8_t* data() const { return data_; }
+  explicit WideStridePlanes(int rows);
+  ~WideStridePlanes();
+  WideStridePlanes(const WideStridePlanes&) = delete;
+  WideStridePlanes& operator=(const WideStridePlanes&) = delete;
+
+  // False when the system refuses the mapping.
+  bool ok() const { return base_ != nullptr; }
+  // Plane 0, 1, 2 = Y, U, V.
+  uint8_t* plane(int p) const { return base_ + 64 * p; }
+  uint8_t& at(int p, int row, int x) const {
+    return plane(p)[size_t(row) * kStride + x];
+  }
 
  private:
-  uint8_t* data_ = nullptr;
+  uint8_t* base_ = nullptr;
   size_t size_ = 0;
 };
 
