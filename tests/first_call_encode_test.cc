@@ -1,6 +1,7 @@
 // A process whose first conversion is an encode: the encoders run before
-// any initialization and must give the formula values then. This program
-// holds this one test so that nothing else runs before it.
+// any initialization and must give the formula values then; neither they
+// nor refused decodes initialize. This program holds this one test so that
+// nothing else runs before it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -28,7 +29,17 @@ TEST(FirstCallEncode, EncodesExactlyBeforeInitializationAndLeavesItUndone) {
   EXPECT_FALSE(PrimitivesInitialized());
   EXPECT_EQ(ActivePrimitives().level, PrimitiveLevel::kBaseline);
 
-  // The first decode does, and picks the best level this machine runs.
+  // Decodes the export's own checks refuse return before initializing.
+  const uint8_t plane[4] = {};
+  uint8_t out[16];
+  EXPECT_EQ(YUV420ToBGR(out, 2, 2, nullptr, 2, plane, 1, plane, 1), 0);
+  EXPECT_EQ(YUV420ToBGR(out, 2, 2, plane, 2, plane, -1, plane, 1), 0);
+  EXPECT_EQ(YUV420ToBGRA(out, 2, 2, plane, 2, plane, 1, nullptr, 1, 0), 0);
+  EXPECT_EQ(YUV420ToBGRA(out, 2, 2, plane, -1, plane, 1, plane, 1, 0), 0);
+  EXPECT_FALSE(PrimitivesInitialized());
+
+  // The first decode that passes them initializes, and picks the best level
+  // this machine runs.
   const testing::YuvImage frame = testing::DecodeSweepFrame(9);
   std::vector<uint8_t> bgr(size_t(frame.width) * frame.height * 3);
   ASSERT_EQ(YUV420ToBGR(bgr.data(), frame.width, frame.height,
