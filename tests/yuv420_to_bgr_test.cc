@@ -74,6 +74,7 @@ TEST(YUV420ToBGR, OddSizesAndStridesTouchOnlyWholeBlocks) {
       {7, 3, -1, -1, -1},  {33, 9, -1, -1, -1}, {64, 6, -1, -1, -1},
       {6, 4, 13, 9, 5},    {5, 6, 64, 3, 40},   {8, 8, 0, -1, -1},
       {8, 8, -1, 0, -1},   {8, 8, -1, -1, 0},   {9, 7, 0, 0, 0},
+      {130, 2, -1, -1, -1}, {129, 3, -1, -1, -1},
   };
   std::mt19937 rng(3);
   for (const testing::PlaneLayout& c : cases) {
