@@ -1,0 +1,274 @@
+// The banded path of large frames against its peers, in both directions:
+//   Banded      the export on a frame of 1920 x 1080 or more (row bands);
+//   SingleCall  the export on 1918 x 1078, just below the threshold, and
+//   WholeFrame  the band converter once on the large frame, both on the
+//               calling thread alone;
+//   OpenCV      cv::cvtColor with OpenCV's default thread count, and
+//   OpenCV4     with four threads, as many as the banded path uses;
+//   Stream4     four bands on the same framework that only move the bytes a
+//               conversion reads and writes: the memory limit;
+//   Framework   four empty bands: the framework's own cost per call;
+//   Banded with two host threads calling at once, each on its own frames,
+//               with the share of calls that ran unbanded.
+// Items are pixels, so the per-pixel rates compare across frame sizes.
+#include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#if __has_include(<opencv2/imgproc.hpp>)
+#include <opencv2/imgproc.hpp>
+#define TINTWELL_BENCH_HAS_IMGPROC 1
+#endif
+
+#include "parallel/loop_bodies.h"
+#include "tintwell.h"
+#include "yuv/bgra_to_yuv420.h"
+#include "yuv/yuv420_to_bgra.h"
+
+namespace {
+
+enum Direction { kEncode, kDecode };
+
+// A BGRA frame and an I420 frame of the same size: the planes lie one after
+// the other with unpadded rows, the layout cvtColor reads and writes.
+struct Frames {
+  Frames(int width, int height)
+      : width(width),
+        height(height),
+        bgra(static_cast<size_t>(width) * height * 4),
+        i420(static_cast<size_t>(width) * height * 3 / 2) {
+    std::mt19937 rng(width * 31 + height);
+    for (uint8_t& b : bgra) b = static_cast<uint8_t>(rng() >> 24);
+    for (uint8_t& b : i420) b = static_cast<uint8_t>(rng() >> 24);
+  }
+  uint8_t* Y() { return i420.data(); }
+  uint8_t* U() { return Y() + static_cast<size_t>(width) * height; }
+  uint8_t* V() { return U() + static_cast<size_t>(width / 2) * (height / 2); }
+  int32_t ChromaStride() const { return width / 2; }
+
+  int width, height;
+  std::vector<uint8_t> bgra, i420;
+};
+
+void Count(benchmark::State& state, int width, int height) {
+  const int64_t pixels = int64_t{width} * height;
+  state.SetItemsProcessed(state.iterations() * pixels);
+  // Bytes read plus bytes written: 4 per pixel packed, 1.5 planar.
+  state.SetBytesProcessed(state.iterations() * pixels * 11 / 2);
+}
+
+int32_t Export(Direction dir, Frames& f, int width, int height) {
+  if (dir == kEncode) {
+    return BGRAToYUV420(f.Y(), f.width, f.U(), f.ChromaStride(), f.V(),
+                        f.ChromaStride(), f.bgra.data(), width, height, 0);
+  }
+  return YUV420ToBGRA(f.bgra.data(), width, height, f.Y(), f.width, f.U(),
+                      f.ChromaStride(), f.V(), f.ChromaStride(), 0);
+}
+
+void BM_Banded(benchmark::State& state, Direction dir) {
+  const int w = state.range(0), h = state.range(1);
+  Frames f(w, h);
+  for (auto _ : state) benchmark::DoNotOptimize(Export(dir, f, w, h));
+  Count(state, w, h);
+}
+
+void BM_SingleCall(benchmark::State& state, Direction dir) {
+  const int w = 1918, h = 1078;
+  Frames f(w, h);
+  for (auto _ : state) benchmark::DoNotOptimize(Export(dir, f, w, h));
+  Count(state, w, h);
+}
+
+void BM_WholeFrame(benchmark::State& state, Direction dir) {
+  const int w = state.range(0), h = state.range(1);
+  Frames f(w, h);
+  for (auto _ : state) {
+    if (dir == kEncode) {
+      benchmark::DoNotOptimize(tintwell::sliceBGRAToYUV420(
+          f.Y(), w, f.U(), f.ChromaStride(), f.V(), f.ChromaStride(),
+          f.bgra.data(), w, h, 0));
+    } else {
+      benchmark::DoNotOptimize(tintwell::sliceYUV420ToBGRA(
+          f.bgra.data(), w, h, f.Y(), w, f.U(), f.ChromaStride(), f.V(),
+          f.ChromaStride(), 0));
+    }
+  }
+  Count(state, w, h);
+}
+
+#if defined(TINTWELL_BENCH_HAS_IMGPROC)
+void BM_OpenCV(benchmark::State& state, Direction dir) {
+  const int w = state.range(0), h = state.range(1);
+  Frames f(w, h);
+  cv::Mat bgra(h, w, CV_8UC4, f.bgra.data());
+  cv::Mat i420(h * 3 / 2, w, CV_8UC1, f.i420.data());
+  for (auto _ : state) {
+    if (dir == kEncode) {
+      cv::cvtColor(bgra, i420, cv::COLOR_BGRA2YUV_I420);
+    } else {
+      cv::cvtColor(i420, bgra, cv::COLOR_YUV2BGRA_I420);
+    }
+    benchmark::ClobberMemory();
+  }
+  Count(state, w, h);
+}
+
+void BM_OpenCV4(benchmark::State& state, Direction dir) {
+  const int default_threads = cv::getNumThreads();
+  cv::setNumThreads(4);
+  BM_OpenCV(state, dir);
+  cv::setNumThreads(default_threads);
+}
+#endif
+
+class EmptyBody : public cv::ParallelLoopBody {
+ public:
+  void operator()(const cv::Range& r) const override {
+    benchmark::DoNotOptimize(r.start);
+  }
+};
+
+void BM_Framework(benchmark::State& state) {
+  const EmptyBody body;
+  for (auto _ : state) cv::parallel_for_(cv::Range(0, 1080), body, 4);
+}
+
+// Each band reads its share of the conversion's source and writes its share
+// of the destination, with no arithmetic: copy the smaller side, then read
+// (encode) or fill (decode) the rest of the larger one.
+class StreamBody : public cv::ParallelLoopBody {
+ public:
+  StreamBody(const uint8_t* src, size_t src_size, uint8_t* dst,
+             size_t dst_size)
+      : src_(src), src_size_(src_size), dst_(dst), dst_size_(dst_size) {}
+  void operator()(const cv::Range& r) const override {
+    const size_t src_begin = src_size_ * r.start / kBands;
+    const size_t src_end = src_size_ * r.end / kBands;
+    const size_t dst_begin = dst_size_ * r.start / kBands;
+    const size_t dst_end = dst_size_ * r.end / kBands;
+    const size_t src_n = src_end - src_begin, dst_n = dst_end - dst_begin;
+    const size_t copy = src_n < dst_n ? src_n : dst_n;
+    std::memcpy(dst_ + dst_begin, src_ + src_begin, copy);
+    if (dst_n > copy) std::memset(dst_ + dst_begin + copy, 0x80, dst_n - copy);
+    uint64_t sum = 0;
+    for (size_t i = copy; i + 8 <= src_n; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, src_ + src_begin + i, 8);
+      sum += word;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  static constexpr int kBands = 4;
+
+ private:
+  const uint8_t* src_;
+  size_t src_size_;
+  uint8_t* dst_;
+  size_t dst_size_;
+};
+
+void BM_Stream4(benchmark::State& state, Direction dir) {
+  const int w = state.range(0), h = state.range(1);
+  Frames f(w, h);
+  const StreamBody body =
+      dir == kEncode
+          ? StreamBody(f.bgra.data(), f.bgra.size(), f.i420.data(),
+                       f.i420.size())
+          : StreamBody(f.i420.data(), f.i420.size(), f.bgra.data(),
+                       f.bgra.size());
+  for (auto _ : state) {
+    cv::parallel_for_(cv::Range(0, StreamBody::kBands), body,
+                      StreamBody::kBands);
+    benchmark::ClobberMemory();
+  }
+  Count(state, w, h);
+}
+
+// Calls that ran as one band of the whole frame: a call that found the
+// framework busy with another host thread's call.
+std::atomic<int64_t> g_bands{0};
+std::atomic<int64_t> g_whole_frame_bands{0};
+std::atomic<int32_t> g_observed_height{0};
+
+void CountBand(int32_t start, int32_t end) {
+  g_bands.fetch_add(1, std::memory_order_relaxed);
+  if (start == 0 && end == g_observed_height.load(std::memory_order_relaxed)) {
+    g_whole_frame_bands.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+void BM_BandedTwoHosts(benchmark::State& state, Direction dir) {
+  const int w = state.range(0), h = state.range(1);
+  Frames f(w, h);
+  if (state.thread_index() == 0) {
+    g_bands = 0;
+    g_whole_frame_bands = 0;
+    g_observed_height = h;
+    tintwell::testing::SetBandObserver(&CountBand);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(Export(dir, f, w, h));
+  Count(state, w, h);
+  if (state.thread_index() == 0) {
+    tintwell::testing::SetBandObserver(nullptr);
+    // Banded calls ran four bands each (both sizes have 4 stripes).
+    const double whole = static_cast<double>(g_whole_frame_bands.load());
+    const double banded_calls = (g_bands.load() - whole) / 4;
+    state.counters["unbanded_share"] =
+        whole + banded_calls > 0 ? whole / (whole + banded_calls) : 0;
+  }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+}
+
+void Register() {
+  for (const Direction dir : {kEncode, kDecode}) {
+    const char* name = dir == kEncode ? "Encode" : "Decode";
+    const std::string prefix = std::string(name) + "/";
+    benchmark::RegisterBenchmark((prefix + "Banded").c_str(), BM_Banded, dir)
+        ->Apply(Sizes)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((prefix + "SingleCall_1918x1078").c_str(),
+                                 BM_SingleCall, dir)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((prefix + "WholeFrame").c_str(),
+                                 BM_WholeFrame, dir)
+        ->Apply(Sizes)
+        ->UseRealTime();
+#if defined(TINTWELL_BENCH_HAS_IMGPROC)
+    benchmark::RegisterBenchmark((prefix + "OpenCV").c_str(), BM_OpenCV, dir)
+        ->Apply(Sizes)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((prefix + "OpenCV4").c_str(), BM_OpenCV4,
+                                 dir)
+        ->Apply(Sizes)
+        ->UseRealTime();
+#endif
+    benchmark::RegisterBenchmark((prefix + "Stream4").c_str(), BM_Stream4,
+                                 dir)
+        ->Apply(Sizes)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((prefix + "BandedTwoHosts").c_str(),
+                                 BM_BandedTwoHosts, dir)
+        ->Apply(Sizes)
+        ->Threads(2)
+        ->UseRealTime();
+  }
+  benchmark::RegisterBenchmark("Framework", BM_Framework)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
+}
+
+const bool kRegistered = (Register(), true);
+
+}  // namespace
