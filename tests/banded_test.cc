@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <mutex>
 #include <random>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -290,6 +291,47 @@ TEST(Banded, DecoderAnswersAsOneWholeFrameCallWouldForAnySize) {
       EXPECT_TRUE(recorder.Take().empty()) << c.what;
     }
     recorder.Take();
+  }
+}
+
+// When the framework fails to run the bands (here: every band throws), no
+// exception reaches the host and the frame is still converted.
+TEST(Banded, AFrameworkFailureStillConvertsTheFrame) {
+  struct ThrowingObserver {
+    ThrowingObserver() {
+      tintwell::testing::SetBandObserver(
+          [](int32_t, int32_t) { throw std::runtime_error("band failed"); });
+    }
+    ~ThrowingObserver() { tintwell::testing::SetBandObserver(nullptr); }
+  };
+  for (const FrameSize& s : {FrameSize{1920, 1080, 0, 0},
+                             FrameSize{1920, 1081, 0, 0}}) {
+    const PlanarFrame f = MakePlanes(s, 30);
+    const std::vector<uint8_t> src = RandomBytes(BGRASize(s.width, s.height),
+                                                 31);
+    std::vector<uint8_t> bgra(src.size()), want_bgra(src.size());
+    PlanarFrame planes = f, want_planes = f;
+    tintwell::sliceYUV420ToBGRA(want_bgra.data(), s.width, s.height,
+                                f.y.data(), f.y_stride, f.u.data(),
+                                f.uv_stride, f.v.data(), f.uv_stride, 1);
+    tintwell::sliceBGRAToYUV420(
+        want_planes.y.data(), want_planes.y_stride, want_planes.u.data(),
+        want_planes.uv_stride, want_planes.v.data(), want_planes.uv_stride,
+        src.data(), s.width, s.height, 1);
+    ThrowingObserver throwing;
+    EXPECT_EQ(YUV420ToBGRA(bgra.data(), s.width, s.height, f.y.data(),
+                           f.y_stride, f.u.data(), f.uv_stride, f.v.data(),
+                           f.uv_stride, 1),
+              1);
+    EXPECT_EQ(BGRAToYUV420(planes.y.data(), planes.y_stride, planes.u.data(),
+                           planes.uv_stride, planes.v.data(),
+                           planes.uv_stride, src.data(), s.width, s.height,
+                           1),
+              1);
+    EXPECT_TRUE(bgra == want_bgra) << s.height;
+    EXPECT_TRUE(planes.y == want_planes.y && planes.u == want_planes.u &&
+                planes.v == want_planes.v)
+        << s.height;
   }
 }
 
