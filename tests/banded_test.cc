@@ -157,8 +157,8 @@ std::vector<std::pair<int, int>> EvenBands(int height, int count) {
 
 // Below 1920 x 1080 in both directions a frame is one call on the caller's
 // thread; otherwise it is cut into 4 bands when its height is a multiple of
-// 8, 2 when a multiple of 4 only, else 1. With a framework of a single
-// thread every frame is one band.
+// 8, 2 when a multiple of 4 only, else 1. The framework gets four threads
+// here: one told to use a single thread runs every frame as one band.
 TEST(Banded, ThresholdAndStripeCountShapeTheBands) {
   struct Case {
     int width, height;
@@ -169,13 +169,16 @@ TEST(Banded, ThresholdAndStripeCountShapeTheBands) {
       {1920, 8, 4},    {1920, 1080, 4}, {1920, 1084, 2}, {1920, 1082, 1},
       {1920, 1081, 1}, {3840, 2160, 4}, {1000, 1800, 4}, {1000, 1804, 2},
   };
-  const bool framework_threads = cv::getNumThreads() > 1;
+  struct FrameworkThreads {
+    const int saved = cv::getNumThreads();
+    FrameworkThreads() { cv::setNumThreads(4); }
+    ~FrameworkThreads() { cv::setNumThreads(saved); }
+  } four_threads;
   BandRecorder recorder;
   for (const Case& c : cases) {
-    const int bands = (c.bands > 1 && !framework_threads) ? 1 : c.bands;
     const std::vector<std::pair<int, int>> want =
-        bands == 0 ? std::vector<std::pair<int, int>>{}
-                   : EvenBands(c.height, bands);
+        c.bands == 0 ? std::vector<std::pair<int, int>>{}
+                     : EvenBands(c.height, c.bands);
     // Selector 3 encodes frames of a single row too.
     std::vector<uint8_t> bgra(BGRASize(c.width, c.height));
     PlanarFrame f(c.width, c.height);
