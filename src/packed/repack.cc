@@ -1,16 +1,51 @@
 #include "packed/repack.h"
 
-namespace tintwell {
+#include <algorithm>
+#include <cstddef>
 
-// Not built yet: report failure without writing.
-int32_t RepackBGRToBGRA(uint8_t*, int32_t, int32_t, const uint8_t*, int32_t,
-                        int32_t) {
-  return 0;
+#include "packed/repack_rows.h"
+
+namespace tintwell {
+namespace {
+
+constexpr ptrdiff_t kBgrBytes = 3;
+constexpr ptrdiff_t kBgraBytes = 4;
+
+// Copies the top-left overlap row by row. Pitches and row offsets are
+// pointer-sized, so no width or height can wrap them.
+template <typename RowFn>
+int32_t RepackOverlap(RowFn row, uint8_t* dst, int32_t dst_width,
+                      int32_t dst_height, ptrdiff_t dst_pixel_bytes,
+                      const uint8_t* src, int32_t src_width,
+                      int32_t src_height, ptrdiff_t src_pixel_bytes) {
+  const int32_t rows = std::min(dst_height, src_height);
+  const int32_t columns = std::min(dst_width, src_width);
+  if (rows <= 0 || columns <= 0) return 1;
+  if (dst == nullptr || src == nullptr) return 0;
+  const ptrdiff_t dst_pitch = ptrdiff_t{dst_width} * dst_pixel_bytes;
+  const ptrdiff_t src_pitch = ptrdiff_t{src_width} * src_pixel_bytes;
+  for (ptrdiff_t r = 0; r < rows; ++r) {
+    row(src + r * src_pitch, dst + r * dst_pitch, columns);
+  }
+  return 1;
 }
 
-int32_t RepackBGRAToBGR(uint8_t*, int32_t, int32_t, const uint8_t*, int32_t,
-                        int32_t) {
-  return 0;
+}  // namespace
+
+int32_t RepackBGRToBGRA(uint8_t* dst_bgra, int32_t dst_width,
+                        int32_t dst_height, const uint8_t* src_bgr,
+                        int32_t src_width, int32_t src_height) {
+  return RepackOverlap(BestRepackRows().bgr_to_bgra, dst_bgra, dst_width,
+                       dst_height, kBgraBytes, src_bgr, src_width, src_height,
+                       kBgrBytes);
+}
+
+int32_t RepackBGRAToBGR(uint8_t* dst_bgr, int32_t dst_width,
+                        int32_t dst_height, const uint8_t* src_bgra,
+                        int32_t src_width, int32_t src_height) {
+  return RepackOverlap(BestRepackRows().bgra_to_bgr, dst_bgr, dst_width,
+                       dst_height, kBgrBytes, src_bgra, src_width, src_height,
+                       kBgraBytes);
 }
 
 }  // namespace tintwell

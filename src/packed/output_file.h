@@ -1,0 +1,51 @@
+// A file opened for binary writing (created or truncated) by a
+// wide-character path, written in blocks gathered from several places.
+#ifndef TINTWELL_PACKED_OUTPUT_FILE_H_
+#define TINTWELL_PACKED_OUTPUT_FILE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cwchar>
+
+namespace tintwell {
+
+struct ByteBlock {
+  const uint8_t* data;
+  size_t size;
+};
+
+// The most blocks one Write call takes.
+constexpr int kMaxBlocksPerWrite = 128;
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  // Closes a file still open, ignoring the result.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Opens `path` for writing, creating or truncating it; false when it
+  // cannot be opened (nothing is created then, as far as the system allows).
+  bool Open(const wchar_t* path);
+
+  // Writes the blocks in order (count <= kMaxBlocksPerWrite); false when not
+  // every byte reached the file.
+  bool Write(const ByteBlock* blocks, int count);
+
+  // Closes the file; false when the close reports an error, for example
+  // buffered bytes that could not be written.
+  bool Close();
+
+ private:
+#if defined(_WIN32)
+  std::FILE* file_ = nullptr;
+#else
+  int fd_ = -1;
+#endif
+};
+
+}  // namespace tintwell
+
+#endif  // TINTWELL_PACKED_OUTPUT_FILE_H_

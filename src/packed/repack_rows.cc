@@ -1,0 +1,65 @@
+#include "packed/repack_rows.h"
+
+#include <libyuv/cpu_id.h>
+
+namespace tintwell {
+
+void BGRToBGRARow_Scalar(const uint8_t* src_bgr, uint8_t* dst_bgra,
+                         ptrdiff_t width) {
+  for (ptrdiff_t x = 0; x < width; ++x) {
+    dst_bgra[4 * x + 0] = src_bgr[3 * x + 0];
+    dst_bgra[4 * x + 1] = src_bgr[3 * x + 1];
+    dst_bgra[4 * x + 2] = src_bgr[3 * x + 2];
+    dst_bgra[4 * x + 3] = 255;
+  }
+}
+
+void BGRAToBGRRow_Scalar(const uint8_t* src_bgra, uint8_t* dst_bgr,
+                         ptrdiff_t width) {
+  for (ptrdiff_t x = 0; x < width; ++x) {
+    dst_bgr[3 * x + 0] = src_bgra[4 * x + 0];
+    dst_bgr[3 * x + 1] = src_bgra[4 * x + 1];
+    dst_bgr[3 * x + 2] = src_bgra[4 * x + 2];
+  }
+}
+
+namespace {
+
+constexpr RepackRows kScalarRows = {RepackLevel::kScalar, BGRToBGRARow_Scalar,
+                                    BGRAToBGRRow_Scalar};
+#if defined(TINTWELL_X86_SIMD)
+constexpr RepackRows kSsse3Rows = {RepackLevel::kSsse3, BGRToBGRARow_SSSE3,
+                                   BGRAToBGRRow_SSSE3};
+constexpr RepackRows kAvx2Rows = {RepackLevel::kAvx2, BGRToBGRARow_AVX2,
+                                  BGRAToBGRRow_AVX2};
+#endif
+
+}  // namespace
+
+const RepackRows* RepackRowsForLevel(RepackLevel level) {
+  switch (level) {
+    case RepackLevel::kScalar:
+      return &kScalarRows;
+#if defined(TINTWELL_X86_SIMD)
+    // The kernel files are compiled for SSE4.1 and AVX2 respectively, so the
+    // compiler may use any instruction of those levels in them.
+    case RepackLevel::kSsse3:
+      return libyuv::TestCpuFlag(libyuv::kCpuHasSSE41) ? &kSsse3Rows
+                                                       : nullptr;
+    case RepackLevel::kAvx2:
+      return libyuv::TestCpuFlag(libyuv::kCpuHasAVX2) ? &kAvx2Rows : nullptr;
+#endif
+    default:
+      return nullptr;
+  }
+}
+
+const RepackRows& BestRepackRows() {
+  for (int level = kRepackLevelCount - 1; level > 0; --level) {
+    const RepackRows* rows = RepackRowsForLevel(static_cast<RepackLevel>(level));
+    if (rows != nullptr) return *rows;
+  }
+  return kScalarRows;
+}
+
+}  // namespace tintwell

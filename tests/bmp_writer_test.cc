@@ -1,0 +1,264 @@
+// SaveARGB32ToBMP: the header field by field, rows bottom-up from any
+// stride, read back by OpenCV's decoder, empty frames, refused arguments
+// that create nothing, wide paths, and failures of the write itself.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <opencv2/imgcodecs.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tintwell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A frame of random bytes whose rows are `stride` bytes apart; with a
+// negative stride the first row is the last one in memory. Bytes between
+// rows are 0xEE so a writer that copies them shows it.
+struct Frame {
+  Frame(int32_t w, int32_t h, int32_t s, uint32_t seed)
+      : width(w), height(h), stride(s) {
+    const int64_t span = int64_t(s < 0 ? -s : s);
+    memory.assign(size_t(span) * size_t(h) + 1, 0xEE);
+    first_row = s < 0 ? memory.data() + span * (h - 1) : memory.data();
+    std::mt19937 rng(seed);
+    for (int32_t r = 0; r < h; ++r) {
+      for (int32_t i = 0; i < w * 4; ++i) {
+        Row(r)[i] = static_cast<uint8_t>(rng());
+      }
+    }
+  }
+  uint8_t* Row(int32_t r) { return first_row + ptrdiff_t(r) * stride; }
+
+  int32_t width, height, stride;
+  std::vector<uint8_t> memory;
+  uint8_t* first_row;
+};
+
+uint32_t Field(const std::vector<uint8_t>& bytes, size_t offset, int size) {
+  uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[offset + i];
+  return value;
+}
+
+class BmpWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (fs::temp_directory_path() / "tintwell-bmp-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  fs::path dir_;
+
+  std::wstring WidePath(const std::string& name) const {
+    return (dir_ / name).wstring();
+  }
+  std::vector<uint8_t> ReadFile(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in),
+            std::istreambuf_iterator<char>()};
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+  int32_t Save(const std::string& name, Frame& f) {
+    return SaveARGB32ToBMP(WidePath(name).c_str(), f.first_row, f.width,
+                           f.stride, f.height);
+  }
+};
+
+TEST_F(BmpWriterTest, HeaderFieldsAreLittleEndian) {
+  Frame frame(3, 2, 12, 1);
+  ASSERT_EQ(Save("h.bmp", frame), 1);
+  const std::vector<uint8_t> file = ReadFile("h.bmp");
+  ASSERT_EQ(file.size(), 54u + 3 * 2 * 4);
+  EXPECT_EQ(file[0], 'B');
+  EXPECT_EQ(file[1], 'M');
+  struct {
+    size_t offset;
+    int size;
+    uint32_t value;
+    const char* name;
+  } const fields[] = {
+      {2, 4, 78, "file size"},        {6, 2, 0, "reserved 1"},
+      {8, 2, 0, "reserved 2"},        {10, 4, 54, "pixel data offset"},
+      {14, 4, 40, "info header size"}, {18, 4, 3, "width"},
+      {22, 4, 2, "height"},           {26, 2, 1, "planes"},
+      {28, 2, 32, "bits per pixel"},  {30, 4, 0, "compression"},
+      {34, 4, 24, "image size"},      {38, 4, 0, "horizontal resolution"},
+      {42, 4, 0, "vertical resolution"}, {46, 4, 0, "colours used"},
+      {50, 4, 0, "important colours"},
+  };
+  for (const auto& f : fields) {
+    EXPECT_EQ(Field(file, f.offset, f.size), f.value) << f.name;
+  }
+}
+
+// The file holds exactly width * 4 bytes of each row, last row first, and a
+// decoder nobody here wrote reads back the frame.
+TEST_F(BmpWriterTest, RowsGoBottomUpFromAnyStride) {
+  struct Case {
+    int32_t width, height, stride;
+  } const cases[] = {
+      {2, 2, 8},        {5, 3, 20},        {5, 3, 20 + 12},
+      {7, 4, -28},      {1, 1, 0},         {1921, 301, 1921 * 4 + 64},
+      {640, 200, 640 * 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height
+                                    << " stride " << c.stride);
+    Frame frame(c.width, c.height, c.stride, uint32_t(c.width));
+    ASSERT_EQ(Save("rows.bmp", frame), 1);
+    const std::vector<uint8_t> file = ReadFile("rows.bmp");
+    const size_t row_bytes = size_t(c.width) * 4;
+    ASSERT_EQ(file.size(), 54 + row_bytes * c.height);
+    for (int32_t r = 0; r < c.height; ++r) {
+      const uint8_t* stored = file.data() + 54 + row_bytes * (c.height - 1 - r);
+      ASSERT_TRUE(std::equal(stored, stored + row_bytes, frame.Row(r)))
+          << "frame row " << r;
+    }
+    const cv::Mat image =
+        cv::imread((dir_ / "rows.bmp").string(), cv::IMREAD_UNCHANGED);
+    ASSERT_FALSE(image.empty());
+    ASSERT_EQ(image.cols, c.width);
+    ASSERT_EQ(image.rows, c.height);
+    // OpenCV drops the alpha of an uncompressed 32-bit bitmap; the raw
+    // bytes above cover it.
+    const int channels = image.channels();
+    ASSERT_TRUE(channels == 3 || channels == 4);
+    for (int32_t r = 0; r < c.height; ++r) {
+      for (int32_t x = 0; x < c.width; ++x) {
+        for (int k = 0; k < channels; ++k) {
+          ASSERT_EQ(image.ptr<uint8_t>(r)[x * channels + k],
+                    frame.Row(r)[x * 4 + k])
+              << "row " << r << " column " << x << " channel " << k;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(BmpWriterTest, EmptyFrameGivesTheHeadersOnly) {
+  struct Case {
+    int32_t width, height;
+  } const cases[] = {{5, 0}, {0, 5}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    // No row is written, so no pixel buffer is needed.
+    ASSERT_EQ(SaveARGB32ToBMP(WidePath("empty.bmp").c_str(), nullptr, c.width,
+                              0, c.height),
+              1);
+    const std::vector<uint8_t> file = ReadFile("empty.bmp");
+    ASSERT_EQ(file.size(), 54u);
+    EXPECT_EQ(Field(file, 2, 4), 54u);
+    EXPECT_EQ(Field(file, 18, 4), uint32_t(c.width));
+    EXPECT_EQ(Field(file, 22, 4), uint32_t(c.height));
+    EXPECT_EQ(Field(file, 34, 4), 0u);
+  }
+}
+
+TEST_F(BmpWriterTest, ExistingFileIsReplaced) {
+  {
+    std::ofstream old(dir_ / "old.bmp", std::ios::binary);
+    old << std::string(10000, 'x');
+  }
+  Frame frame(2, 2, 8, 7);
+  ASSERT_EQ(Save("old.bmp", frame), 1);
+  EXPECT_EQ(ReadFile("old.bmp").size(), 70u);
+}
+
+TEST_F(BmpWriterTest, RefusedArgumentsCreateNothing) {
+  uint8_t pixels[64] = {};
+  const int32_t kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* what;
+    bool null_path;
+    const uint8_t* bgra;
+    int32_t width, stride, height;
+  } const cases[] = {
+      {"null path", true, pixels, 2, 8, 2},
+      {"null pixels with rows", false, nullptr, 2, 8, 2},
+      {"negative width", false, pixels, -2, 8, 2},
+      {"negative height", false, pixels, 2, 8, -2},
+      {"both negative", false, pixels, -2, -8, -2},
+      // width * height * 4 wraps to 0 in 32 bits.
+      {"product wraps", false, pixels, 65536, 0, 65536},
+      // One pixel more than a 32-bit signed file size can describe.
+      {"file size over 2^31 - 1", false, pixels, 536870899, 0, 1},
+      {"tall frame over the limit", false, pixels, 1, 4, 536870899},
+      {"largest sizes", false, pixels, kMax, 0, kMax},
+  };
+  for (const Case& c : cases) {
+    const std::wstring path = WidePath("refused.bmp");
+    EXPECT_EQ(SaveARGB32ToBMP(c.null_path ? nullptr : path.c_str(), c.bgra,
+                              c.width, c.stride, c.height),
+              0)
+        << c.what;
+    EXPECT_TRUE(Entries().empty()) << c.what;
+  }
+}
+
+TEST_F(BmpWriterTest, UnopenablePathReturnsZeroAndCreatesNothing) {
+  Frame frame(2, 2, 8, 3);
+  EXPECT_EQ(Save("missing/dir/x.bmp", frame), 0);
+  EXPECT_EQ(SaveARGB32ToBMP(L"", frame.first_row, 2, 8, 2), 0);
+  EXPECT_TRUE(Entries().empty());
+  fs::create_directory(dir_ / "a_directory");
+  EXPECT_EQ(Save("a_directory", frame), 0);
+  EXPECT_TRUE(fs::is_directory(dir_ / "a_directory"));
+}
+
+TEST_F(BmpWriterTest, NonAsciiNameAppearsUnderItsUtf8Form) {
+  const std::wstring name = L"snap-\u00e9t\u00e9-\u65e5\u672c-\U0001F4F7.bmp";
+  const std::string utf8 =
+      "snap-\xC3\xA9t\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC-\xF0\x9F\x93\xB7.bmp";
+  Frame frame(2, 2, 8, 4);
+  const std::wstring path = dir_.wstring() + L"/" + name;
+  ASSERT_EQ(SaveARGB32ToBMP(path.c_str(), frame.first_row, 2, 8, 2), 1);
+  EXPECT_EQ(Entries(), std::vector<std::string>{utf8});
+  EXPECT_EQ(ReadFile(utf8).size(), 70u);
+}
+
+TEST_F(BmpWriterTest, PathThatIsNoUnicodeTextCreatesNothing) {
+  Frame frame(2, 2, 8, 5);
+  const wchar_t bad_values[] = {wchar_t(0xD800), wchar_t(0xDFFF),
+                                wchar_t(0x110000)};
+  for (wchar_t bad : bad_values) {
+    const std::wstring path = dir_.wstring() + L"/bad" + bad + L".bmp";
+    EXPECT_EQ(SaveARGB32ToBMP(path.c_str(), frame.first_row, 2, 8, 2), 0)
+        << std::hex << uint32_t(bad);
+  }
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST(BmpWriter, FailedWriteReturnsZero) {
+  struct stat info;
+  if (stat("/dev/full", &info) != 0) GTEST_SKIP() << "no /dev/full";
+  Frame frame(64, 64, 256, 6);
+  EXPECT_EQ(SaveARGB32ToBMP(L"/dev/full", frame.first_row, 64, 256, 64), 0);
+  EXPECT_EQ(SaveARGB32ToBMP(L"/dev/full", nullptr, 0, 0, 0), 0);
+  EXPECT_EQ(stat("/dev/full", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// BGRToBGRA and BGRAToBGR: the top-left overlap of two images of any sizes,
+// bytes outside it untouched, opaque alpha, null buffers refused; and every
+// processor level of the row kernels against the scalar one, at the edges of
+// inaccessible pages.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "packed/repack_rows.h"
+#include "tintwell.h"
+
+namespace {
+
+struct Sizes {
+  int32_t dst_width, dst_height, src_width, src_height;
+};
+
+// Smaller, larger, equal, zero and negative sizes on either side, with
+// widths around the vector steps.
+const Sizes kOverlapCases[] = {
+    {2, 3, 4, 2},     {37, 5, 19, 3},   {9, 2, 40, 6},  {33, 4, 33, 4},
+    {16, 3, 17, 3},   {17, 2, 16, 2},   {8, 2, 7, 3},   {31, 1, 32, 2},
+    {100, 3, 64, 4},  {1, 1, 1, 1},     {0, 3, 4, 4},   {4, 0, 4, 4},
+    {4, 4, 0, 4},     {4, 4, 4, 0},     {-3, 4, 4, 4},  {4, -1, 4, 4},
+    {4, 4, -5, 4},    {4, 4, 4, -2},    {-4, -4, -4, -4},
+};
+
+size_t ImageBytes(int32_t width, int32_t height, int bytes_per_pixel) {
+  if (width <= 0 || height <= 0) return 0;
+  return size_t(width) * size_t(height) * bytes_per_pixel;
+}
+
+std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint8_t> bytes(size);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+  return bytes;
+}
+
+// Checks every destination byte: copied inside the overlap (with alpha 255
+// when widening), the sentinel outside it.
+void ExpectOverlapCopy(const Sizes& s, const std::vector<uint8_t>& dst,
+                       const std::vector<uint8_t>& before,
+                       const std::vector<uint8_t>& src, int dst_bpp,
+                       int src_bpp) {
+  const int32_t rows = std::min(s.dst_height, s.src_height);
+  const int32_t columns = std::min(s.dst_width, s.src_width);
+  for (int32_t r = 0; r < std::max(s.dst_height, 0); ++r) {
+    for (int32_t c = 0; c < std::max(s.dst_width, 0); ++c) {
+      const size_t d = (size_t(r) * s.dst_width + c) * dst_bpp;
+      const bool inside = r < rows && c < columns;
+      for (int k = 0; k < dst_bpp; ++k) {
+        uint8_t expected = before[d + k];
+        if (inside) {
+          expected = k < 3 ? src[(size_t(r) * s.src_width + c) * src_bpp + k]
+                           : uint8_t{255};
+        }
+        ASSERT_EQ(dst[d + k], expected)
+            << "row " << r << " column " << c << " byte " << k;
+      }
+    }
+  }
+}
+
+TEST(Repack, BGRToBGRACopiesTheOverlapOnly) {
+  for (const Sizes& s : kOverlapCases) {
+    SCOPED_TRACE(testing::Message() << s.dst_width << "x" << s.dst_height
+                                    << " <- " << s.src_width << "x"
+                                    << s.src_height);
+    const std::vector<uint8_t> src =
+        RandomBytes(ImageBytes(s.src_width, s.src_height, 3) + 1, 1);
+    // The sentinel's alpha bytes are anything but 255.
+    std::vector<uint8_t> dst =
+        RandomBytes(ImageBytes(s.dst_width, s.dst_height, 4) + 1, 2);
+    for (size_t i = 3; i < dst.size(); i += 4) dst[i] &= 0x7F;
+    const std::vector<uint8_t> before = dst;
+    EXPECT_EQ(BGRToBGRA(dst.data(), s.dst_width, s.dst_height, src.data(),
+                        s.src_width, s.src_height),
+              1);
+    ExpectOverlapCopy(s, dst, before, src, 4, 3);
+    EXPECT_EQ(dst.back(), before.back());
+  }
+}
+
+TEST(Repack, BGRAToBGRCopiesTheOverlapOnly) {
+  for (const Sizes& s : kOverlapCases) {
+    SCOPED_TRACE(testing::Message() << s.dst_width << "x" << s.dst_height
+                                    << " <- " << s.src_width << "x"
+                                    << s.src_height);
+    const std::vector<uint8_t> src =
+        RandomBytes(ImageBytes(s.src_width, s.src_height, 4) + 1, 3);
+    std::vector<uint8_t> dst =
+        RandomBytes(ImageBytes(s.dst_width, s.dst_height, 3) + 1, 4);
+    const std::vector<uint8_t> before = dst;
+    EXPECT_EQ(BGRAToBGR(dst.data(), s.dst_width, s.dst_height, src.data(),
+                        s.src_width, s.src_height),
+              1);
+    ExpectOverlapCopy(s, dst, before, src, 3, 4);
+    EXPECT_EQ(dst.back(), before.back());
+  }
+}
+
+TEST(Repack, SourceAlphaNeverReachesTheOutput) {
+  // Two sources differing only in alpha give the same BGR bytes.
+  std::vector<uint8_t> opaque = RandomBytes(4 * 37 * 3, 5);
+  std::vector<uint8_t> clear = opaque;
+  for (size_t i = 3; i < opaque.size(); i += 4) {
+    opaque[i] = 255;
+    clear[i] = 0;
+  }
+  std::vector<uint8_t> from_opaque(3 * 37 * 3), from_clear(3 * 37 * 3);
+  ASSERT_EQ(BGRAToBGR(from_opaque.data(), 37, 3, opaque.data(), 37, 3), 1);
+  ASSERT_EQ(BGRAToBGR(from_clear.data(), 37, 3, clear.data(), 37, 3), 1);
+  EXPECT_EQ(from_opaque, from_clear);
+}
+
+TEST(Repack, NullBufferIsRefusedOnlyWhenThereIsAnOverlap) {
+  std::vector<uint8_t> bgr(4 * 4 * 3, 0x11), bgra(4 * 4 * 4, 0x22);
+  const std::vector<uint8_t> bgr_before = bgr, bgra_before = bgra;
+  EXPECT_EQ(BGRToBGRA(nullptr, 4, 4, bgr.data(), 4, 4), 0);
+  EXPECT_EQ(BGRToBGRA(bgra.data(), 4, 4, nullptr, 4, 4), 0);
+  EXPECT_EQ(BGRAToBGR(nullptr, 4, 4, bgra.data(), 4, 4), 0);
+  EXPECT_EQ(BGRAToBGR(bgr.data(), 4, 4, nullptr, 4, 4), 0);
+  EXPECT_EQ(bgr, bgr_before);
+  EXPECT_EQ(bgra, bgra_before);
+  // An empty overlap touches no buffer, so null ones are fine.
+  EXPECT_EQ(BGRToBGRA(nullptr, 0, 4, nullptr, 4, 4), 1);
+  EXPECT_EQ(BGRToBGRA(nullptr, 4, 4, bgr.data(), 4, -1), 1);
+  EXPECT_EQ(BGRAToBGR(nullptr, 4, 4, nullptr, 4, 0), 1);
+  EXPECT_EQ(BGRAToBGR(bgr.data(), -2, 4, nullptr, 4, 4), 1);
+}
+
+// Bytes placed against an inaccessible page, either ending exactly at the
+// page after them or starting exactly at the end of the page before them.
+class FencedBytes {
+ public:
+  enum Side { kFenceAfter, kFenceBefore };
+
+  FencedBytes(size_t size, Side side) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t data_pages = (size + page - 1) / page;
+    mapping_size_ = (data_pages + 2) * page;
+    void* map = mmap(nullptr, mapping_size_, PROT_NONE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) return;
+    mapping_ = static_cast<uint8_t*>(map);
+    if (data_pages > 0) {
+      mprotect(mapping_ + page, data_pages * page, PROT_READ | PROT_WRITE);
+    }
+    data_ = side == kFenceBefore ? mapping_ + page
+                                 : mapping_ + page + data_pages * page - size;
+  }
+  ~FencedBytes() {
+    if (mapping_ != nullptr) munmap(mapping_, mapping_size_);
+  }
+  FencedBytes(const FencedBytes&) = delete;
+  FencedBytes& operator=(const FencedBytes&) = delete;
+
+  uint8_t* data() const { return data_; }
+
+ private:
+  uint8_t* mapping_ = nullptr;
+  size_t mapping_size_ = 0;
+  uint8_t* data_ = nullptr;
+};
+
+std::vector<ptrdiff_t> KernelWidths() {
+  std::vector<ptrdiff_t> widths;
+  for (ptrdiff_t w = 0; w <= 70; ++w) widths.push_back(w);
+  for (ptrdiff_t w : {127, 128, 129, 1000, 1366, 1920, 4097}) {
+    widths.push_back(w);
+  }
+  return widths;
+}
+
+// Runs `kernel` and the scalar kernel on the same row and compares, with the
+// source and the destination each fenced on the same side.
+template <typename RowFn>
+void ExpectKernelMatchesScalar(RowFn kernel, RowFn scalar, int src_bpp,
+                               int dst_bpp) {
+  for (FencedBytes::Side side :
+       {FencedBytes::kFenceAfter, FencedBytes::kFenceBefore}) {
+    for (ptrdiff_t width : KernelWidths()) {
+      SCOPED_TRACE(testing::Message() << "width " << width << " side "
+                                      << side);
+      const size_t src_bytes = size_t(width) * src_bpp;
+      const size_t dst_bytes = size_t(width) * dst_bpp;
+      FencedBytes src(src_bytes, side), dst(dst_bytes, side);
+      ASSERT_NE(src.data(), nullptr);
+      ASSERT_NE(dst.data(), nullptr);
+      const std::vector<uint8_t> pixels =
+          RandomBytes(src_bytes, static_cast<uint32_t>(width));
+      std::copy(pixels.begin(), pixels.end(), src.data());
+      std::fill(dst.data(), dst.data() + dst_bytes, uint8_t{0x5A});
+      std::vector<uint8_t> expected(dst_bytes, 0x5A);
+      scalar(pixels.data(), expected.data(), width);
+      kernel(src.data(), dst.data(), width);
+      ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dst.data()));
+    }
+  }
+}
+
+TEST(RepackRows, EveryLevelMatchesScalarWithinTheRow) {
+  const tintwell::RepackRows& scalar =
+      *tintwell::RepackRowsForLevel(tintwell::RepackLevel::kScalar);
+  for (int level = 0; level < tintwell::kRepackLevelCount; ++level) {
+    const tintwell::RepackRows* rows =
+        tintwell::RepackRowsForLevel(static_cast<tintwell::RepackLevel>(level));
+    if (rows == nullptr) {
+      std::printf("level %d not runnable here\n", level);
+      continue;
+    }
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    ExpectKernelMatchesScalar(rows->bgr_to_bgra, scalar.bgr_to_bgra, 3, 4);
+    ExpectKernelMatchesScalar(rows->bgra_to_bgr, scalar.bgra_to_bgr, 4, 3);
+  }
+}
+
+TEST(RepackRows, BestLevelIsTheHighestRunnable) {
+  int highest = 0;
+  for (int level = 0; level < tintwell::kRepackLevelCount; ++level) {
+    if (tintwell::RepackRowsForLevel(
+            static_cast<tintwell::RepackLevel>(level)) != nullptr) {
+      highest = level;
+    }
+  }
+  EXPECT_EQ(static_cast<int>(tintwell::BestRepackRows().level), highest);
+}
+
+}  // namespace
