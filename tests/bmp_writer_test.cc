@@ -24,12 +24,13 @@ namespace fs = std::filesystem;
 
 // A frame of random bytes whose rows are `stride` bytes apart; with a
 // negative stride the first row is the last one in memory. Bytes between
-// rows are 0xEE so a writer that copies them shows it.
+// rows are 0xEE so a writer that copies them shows it. The memory ends with
+// the last byte of the last row, so reading past it is caught.
 struct Frame {
   Frame(int32_t w, int32_t h, int32_t s, uint32_t seed)
       : width(w), height(h), stride(s) {
     const int64_t span = int64_t(s < 0 ? -s : s);
-    memory.assign(size_t(span) * size_t(h) + 1, 0xEE);
+    memory.assign(size_t(span) * size_t(h - 1) + size_t(w) * 4, 0xEE);
     first_row = s < 0 ? memory.data() + span * (h - 1) : memory.data();
     std::mt19937 rng(seed);
     for (int32_t r = 0; r < h; ++r) {
