@@ -35,115 +35,90 @@ void Finish(benchmark::State& state, size_t bytes_written) {
                           static_cast<int64_t>(bytes_written));
 }
 
-// ---- BGR -> BGRA ----------------------------------------------------------
-
-void BM_BGRToBGRA_Tintwell(benchmark::State& state) {
-  const std::vector<uint8_t> src = PatternFrame(kBgrBytes);
-  std::vector<uint8_t> dst(kBgraBytes);
+// Times `repack(src, dst)` on a frame of src_bytes into one of dst_bytes.
+template <typename Repack>
+void RunRepack(benchmark::State& state, size_t src_bytes, size_t dst_bytes,
+               Repack repack) {
+  const std::vector<uint8_t> src = PatternFrame(src_bytes);
+  std::vector<uint8_t> dst(dst_bytes);
   for (auto _ : state) {
-    BGRToBGRA(dst.data(), kWidth, kHeight, src.data(), kWidth, kHeight);
+    repack(src.data(), dst.data());
     benchmark::DoNotOptimize(dst.data());
     benchmark::ClobberMemory();
   }
-  Finish(state, kBgraBytes);
+  Finish(state, dst_bytes);
+}
+
+// The row kernels of the level in state.range(0), driven over the frame.
+template <typename RowFn>
+void RunLevel(benchmark::State& state, RowFn tintwell::RepackRows::*kernel,
+              ptrdiff_t src_pitch, ptrdiff_t dst_pitch) {
+  const tintwell::RepackRows* rows = tintwell::RepackRowsForLevel(
+      static_cast<tintwell::RepackLevel>(state.range(0)));
+  if (rows == nullptr) {
+    state.SkipWithError("level not supported here");
+    return;
+  }
+  RunRepack(state, src_pitch * kHeight, dst_pitch * kHeight,
+            [&](const uint8_t* src, uint8_t* dst) {
+              for (ptrdiff_t r = 0; r < kHeight; ++r) {
+                (rows->*kernel)(src + r * src_pitch, dst + r * dst_pitch,
+                                kWidth);
+              }
+            });
+}
+
+void BM_BGRToBGRA_Tintwell(benchmark::State& state) {
+  RunRepack(state, kBgrBytes, kBgraBytes,
+            [](const uint8_t* src, uint8_t* dst) {
+              BGRToBGRA(dst, kWidth, kHeight, src, kWidth, kHeight);
+            });
 }
 BENCHMARK(BM_BGRToBGRA_Tintwell);
 
 void BM_BGRToBGRA_Libyuv(benchmark::State& state) {
-  const std::vector<uint8_t> src = PatternFrame(kBgrBytes);
-  std::vector<uint8_t> dst(kBgraBytes);
-  for (auto _ : state) {
-    libyuv::RGB24ToARGB(src.data(), kWidth * 3, dst.data(), kWidth * 4,
-                        kWidth, kHeight);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kBgraBytes);
+  RunRepack(state, kBgrBytes, kBgraBytes,
+            [](const uint8_t* src, uint8_t* dst) {
+              libyuv::RGB24ToARGB(src, kWidth * 3, dst, kWidth * 4, kWidth,
+                                  kHeight);
+            });
 }
 BENCHMARK(BM_BGRToBGRA_Libyuv);
 
-// Each processor level of the row kernels, driven over the whole frame.
 void BM_BGRToBGRA_Level(benchmark::State& state) {
-  const tintwell::RepackRows* rows = tintwell::RepackRowsForLevel(
-      static_cast<tintwell::RepackLevel>(state.range(0)));
-  if (rows == nullptr) {
-    state.SkipWithError("level not supported here");
-    return;
-  }
-  const std::vector<uint8_t> src = PatternFrame(kBgrBytes);
-  std::vector<uint8_t> dst(kBgraBytes);
-  for (auto _ : state) {
-    for (ptrdiff_t r = 0; r < kHeight; ++r) {
-      rows->bgr_to_bgra(src.data() + r * kWidth * 3,
-                        dst.data() + r * kWidth * 4, kWidth);
-    }
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kBgraBytes);
+  RunLevel(state, &tintwell::RepackRows::bgr_to_bgra, kWidth * 3, kWidth * 4);
 }
 BENCHMARK(BM_BGRToBGRA_Level)->DenseRange(0, tintwell::kRepackLevelCount - 1);
 
-// ---- BGRA -> BGR ----------------------------------------------------------
-
 void BM_BGRAToBGR_Tintwell(benchmark::State& state) {
-  const std::vector<uint8_t> src = PatternFrame(kBgraBytes);
-  std::vector<uint8_t> dst(kBgrBytes);
-  for (auto _ : state) {
-    BGRAToBGR(dst.data(), kWidth, kHeight, src.data(), kWidth, kHeight);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kBgrBytes);
+  RunRepack(state, kBgraBytes, kBgrBytes,
+            [](const uint8_t* src, uint8_t* dst) {
+              BGRAToBGR(dst, kWidth, kHeight, src, kWidth, kHeight);
+            });
 }
 BENCHMARK(BM_BGRAToBGR_Tintwell);
 
 void BM_BGRAToBGR_Libyuv(benchmark::State& state) {
-  const std::vector<uint8_t> src = PatternFrame(kBgraBytes);
-  std::vector<uint8_t> dst(kBgrBytes);
-  for (auto _ : state) {
-    libyuv::ARGBToRGB24(src.data(), kWidth * 4, dst.data(), kWidth * 3,
-                        kWidth, kHeight);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kBgrBytes);
+  RunRepack(state, kBgraBytes, kBgrBytes,
+            [](const uint8_t* src, uint8_t* dst) {
+              libyuv::ARGBToRGB24(src, kWidth * 4, dst, kWidth * 3, kWidth,
+                                  kHeight);
+            });
 }
 BENCHMARK(BM_BGRAToBGR_Libyuv);
 
 void BM_BGRAToBGR_Level(benchmark::State& state) {
-  const tintwell::RepackRows* rows = tintwell::RepackRowsForLevel(
-      static_cast<tintwell::RepackLevel>(state.range(0)));
-  if (rows == nullptr) {
-    state.SkipWithError("level not supported here");
-    return;
-  }
-  const std::vector<uint8_t> src = PatternFrame(kBgraBytes);
-  std::vector<uint8_t> dst(kBgrBytes);
-  for (auto _ : state) {
-    for (ptrdiff_t r = 0; r < kHeight; ++r) {
-      rows->bgra_to_bgr(src.data() + r * kWidth * 4,
-                        dst.data() + r * kWidth * 3, kWidth);
-    }
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kBgrBytes);
+  RunLevel(state, &tintwell::RepackRows::bgra_to_bgr, kWidth * 4, kWidth * 3);
 }
 BENCHMARK(BM_BGRAToBGR_Level)->DenseRange(0, tintwell::kRepackLevelCount - 1);
 
-// memcpy of the destination's bytes from a source of the same size: the
-// floor any repacking of one frame can reach.
+// memcpy of a frame of the destination's size (BGRA 8294400, BGR 6220800
+// bytes): the floor any repacking into that frame can reach.
 void BM_Memcpy(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(state.range(0));
-  const std::vector<uint8_t> src = PatternFrame(bytes);
-  std::vector<uint8_t> dst(bytes);
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), bytes);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  Finish(state, bytes);
+  RunRepack(state, bytes, bytes, [bytes](const uint8_t* src, uint8_t* dst) {
+    std::memcpy(dst, src, bytes);
+  });
 }
 BENCHMARK(BM_Memcpy)->Arg(kBgraBytes)->Arg(kBgrBytes);
 

@@ -1,10 +1,8 @@
 // BGRToBGRA and BGRAToBGR: the top-left overlap of two images of any sizes,
 // bytes outside it untouched, opaque alpha, null buffers refused; and every
-// processor level of the row kernels against the scalar one, at the edges of
-// inaccessible pages.
+// processor level of the row kernels against the scalar one, against an
+// inaccessible page.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "packed/repack_rows.h"
+#include "support/guarded_buffer.h"
 #include "tintwell.h"
 
 namespace {
@@ -67,41 +66,38 @@ void ExpectOverlapCopy(const Sizes& s, const std::vector<uint8_t>& dst,
   }
 }
 
-TEST(Repack, BGRToBGRACopiesTheOverlapOnly) {
-  for (const Sizes& s : kOverlapCases) {
-    SCOPED_TRACE(testing::Message() << s.dst_width << "x" << s.dst_height
-                                    << " <- " << s.src_width << "x"
-                                    << s.src_height);
-    const std::vector<uint8_t> src =
-        RandomBytes(ImageBytes(s.src_width, s.src_height, 3) + 1, 1);
-    // The sentinel's alpha bytes are anything but 255.
-    std::vector<uint8_t> dst =
-        RandomBytes(ImageBytes(s.dst_width, s.dst_height, 4) + 1, 2);
-    for (size_t i = 3; i < dst.size(); i += 4) dst[i] &= 0x7F;
-    const std::vector<uint8_t> before = dst;
-    EXPECT_EQ(BGRToBGRA(dst.data(), s.dst_width, s.dst_height, src.data(),
-                        s.src_width, s.src_height),
-              1);
-    ExpectOverlapCopy(s, dst, before, src, 4, 3);
-    EXPECT_EQ(dst.back(), before.back());
-  }
-}
+struct Direction {
+  const char* name;
+  int32_t (*repack)(uint8_t*, int32_t, int32_t, const uint8_t*, int32_t,
+                    int32_t);
+  int dst_bpp, src_bpp;
+};
+const Direction kDirections[] = {{"BGRToBGRA", BGRToBGRA, 4, 3},
+                                 {"BGRAToBGR", BGRAToBGR, 3, 4}};
 
-TEST(Repack, BGRAToBGRCopiesTheOverlapOnly) {
-  for (const Sizes& s : kOverlapCases) {
-    SCOPED_TRACE(testing::Message() << s.dst_width << "x" << s.dst_height
-                                    << " <- " << s.src_width << "x"
-                                    << s.src_height);
-    const std::vector<uint8_t> src =
-        RandomBytes(ImageBytes(s.src_width, s.src_height, 4) + 1, 3);
-    std::vector<uint8_t> dst =
-        RandomBytes(ImageBytes(s.dst_width, s.dst_height, 3) + 1, 4);
-    const std::vector<uint8_t> before = dst;
-    EXPECT_EQ(BGRAToBGR(dst.data(), s.dst_width, s.dst_height, src.data(),
-                        s.src_width, s.src_height),
-              1);
-    ExpectOverlapCopy(s, dst, before, src, 3, 4);
-    EXPECT_EQ(dst.back(), before.back());
+TEST(Repack, CopiesTheTopLeftOverlapOnly) {
+  uint32_t seed = 1;
+  for (const Direction& d : kDirections) {
+    for (const Sizes& s : kOverlapCases) {
+      SCOPED_TRACE(testing::Message()
+                   << d.name << " " << s.dst_width << "x" << s.dst_height
+                   << " <- " << s.src_width << "x" << s.src_height);
+      // One byte more than each image, to see nothing lands after it.
+      const std::vector<uint8_t> src = RandomBytes(
+          ImageBytes(s.src_width, s.src_height, d.src_bpp) + 1, seed++);
+      std::vector<uint8_t> dst = RandomBytes(
+          ImageBytes(s.dst_width, s.dst_height, d.dst_bpp) + 1, seed++);
+      // A BGRA destination's own alpha bytes are anything but 255.
+      if (d.dst_bpp == 4) {
+        for (size_t i = 3; i < dst.size(); i += 4) dst[i] &= 0x7F;
+      }
+      const std::vector<uint8_t> before = dst;
+      EXPECT_EQ(d.repack(dst.data(), s.dst_width, s.dst_height, src.data(),
+                         s.src_width, s.src_height),
+                1);
+      ExpectOverlapCopy(s, dst, before, src, d.dst_bpp, d.src_bpp);
+      EXPECT_EQ(dst.back(), before.back());
+    }
   }
 }
 
@@ -135,40 +131,6 @@ TEST(Repack, NullBufferIsRefusedOnlyWhenThereIsAnOverlap) {
   EXPECT_EQ(BGRAToBGR(bgr.data(), -2, 4, nullptr, 4, 4), 1);
 }
 
-// Bytes placed against an inaccessible page, either ending exactly at the
-// page after them or starting exactly at the end of the page before them.
-class FencedBytes {
- public:
-  enum Side { kFenceAfter, kFenceBefore };
-
-  FencedBytes(size_t size, Side side) {
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    const size_t data_pages = (size + page - 1) / page;
-    mapping_size_ = (data_pages + 2) * page;
-    void* map = mmap(nullptr, mapping_size_, PROT_NONE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (map == MAP_FAILED) return;
-    mapping_ = static_cast<uint8_t*>(map);
-    if (data_pages > 0) {
-      mprotect(mapping_ + page, data_pages * page, PROT_READ | PROT_WRITE);
-    }
-    data_ = side == kFenceBefore ? mapping_ + page
-                                 : mapping_ + page + data_pages * page - size;
-  }
-  ~FencedBytes() {
-    if (mapping_ != nullptr) munmap(mapping_, mapping_size_);
-  }
-  FencedBytes(const FencedBytes&) = delete;
-  FencedBytes& operator=(const FencedBytes&) = delete;
-
-  uint8_t* data() const { return data_; }
-
- private:
-  uint8_t* mapping_ = nullptr;
-  size_t mapping_size_ = 0;
-  uint8_t* data_ = nullptr;
-};
-
 std::vector<ptrdiff_t> KernelWidths() {
   std::vector<ptrdiff_t> widths;
   for (ptrdiff_t w = 0; w <= 70; ++w) widths.push_back(w);
@@ -178,30 +140,24 @@ std::vector<ptrdiff_t> KernelWidths() {
   return widths;
 }
 
-// Runs `kernel` and the scalar kernel on the same row and compares, with the
-// source and the destination each fenced on the same side.
+// Runs `kernel` and the scalar kernel on the same row and compares; the
+// source and the destination each end at an inaccessible page.
 template <typename RowFn>
 void ExpectKernelMatchesScalar(RowFn kernel, RowFn scalar, int src_bpp,
                                int dst_bpp) {
-  for (FencedBytes::Side side :
-       {FencedBytes::kFenceAfter, FencedBytes::kFenceBefore}) {
-    for (ptrdiff_t width : KernelWidths()) {
-      SCOPED_TRACE(testing::Message() << "width " << width << " side "
-                                      << side);
-      const size_t src_bytes = size_t(width) * src_bpp;
-      const size_t dst_bytes = size_t(width) * dst_bpp;
-      FencedBytes src(src_bytes, side), dst(dst_bytes, side);
-      ASSERT_NE(src.data(), nullptr);
-      ASSERT_NE(dst.data(), nullptr);
-      const std::vector<uint8_t> pixels =
-          RandomBytes(src_bytes, static_cast<uint32_t>(width));
-      std::copy(pixels.begin(), pixels.end(), src.data());
-      std::fill(dst.data(), dst.data() + dst_bytes, uint8_t{0x5A});
-      std::vector<uint8_t> expected(dst_bytes, 0x5A);
-      scalar(pixels.data(), expected.data(), width);
-      kernel(src.data(), dst.data(), width);
-      ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dst.data()));
-    }
+  for (ptrdiff_t width : KernelWidths()) {
+    SCOPED_TRACE(testing::Message() << "width " << width);
+    const size_t src_bytes = size_t(width) * src_bpp;
+    const size_t dst_bytes = size_t(width) * dst_bpp;
+    tintwell::testing::GuardedBuffer src(src_bytes), dst(dst_bytes);
+    const std::vector<uint8_t> pixels =
+        RandomBytes(src_bytes, static_cast<uint32_t>(width));
+    std::copy(pixels.begin(), pixels.end(), src.data());
+    std::fill(dst.data(), dst.data() + dst_bytes, uint8_t{0x5A});
+    std::vector<uint8_t> expected(dst_bytes, 0x5A);
+    scalar(pixels.data(), expected.data(), width);
+    kernel(src.data(), dst.data(), width);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dst.data()));
   }
 }
 

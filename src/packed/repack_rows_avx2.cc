@@ -1,10 +1,9 @@
-// AVX2 repacking kernels, 8 pixels per step. A row whose width is not a
-// multiple of 8 ends with one step over its last 8 pixels, which rewrites a
-// few already written pixels with the same bytes; rows under 8 pixels take
-// the scalar kernel. Loads and stores stay inside the row.
+// AVX2 repacking kernels, 8 pixels per step, walked as
+// WalkRowInSteps describes; loads and stores stay inside the row.
 #include <immintrin.h>
 
 #include "packed/repack_rows.h"
+#include "packed/repack_steps.h"
 
 namespace tintwell {
 namespace {
@@ -42,42 +41,30 @@ inline void NarrowStep(const uint8_t* src, uint8_t* dst, __m256i pack,
 
 void BGRToBGRARow_AVX2(const uint8_t* src_bgr, uint8_t* dst_bgra,
                        ptrdiff_t width) {
-  if (width < kStep) {
-    BGRToBGRARow_Scalar(src_bgr, dst_bgra, width);
-    return;
-  }
   const __m256i spread = _mm256_setr_epi8(
       0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
       4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  ptrdiff_t x = 0;
-  for (; x + kStep <= width; x += kStep) {
-    WidenStep(src_bgr + 3 * x, dst_bgra + 4 * x, spread, alpha);
-  }
-  if (x < width) {
-    x = width - kStep;
-    WidenStep(src_bgr + 3 * x, dst_bgra + 4 * x, spread, alpha);
-  }
+  WalkRowInSteps<kStep>(
+      width,
+      [&](ptrdiff_t x) {
+        WidenStep(src_bgr + 3 * x, dst_bgra + 4 * x, spread, alpha);
+      },
+      [&] { BGRToBGRARow_Scalar(src_bgr, dst_bgra, width); });
 }
 
 void BGRAToBGRRow_AVX2(const uint8_t* src_bgra, uint8_t* dst_bgr,
                        ptrdiff_t width) {
-  if (width < kStep) {
-    BGRAToBGRRow_Scalar(src_bgra, dst_bgr, width);
-    return;
-  }
   const __m256i pack = _mm256_setr_epi8(
       0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
       0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
-  ptrdiff_t x = 0;
-  for (; x + kStep <= width; x += kStep) {
-    NarrowStep(src_bgra + 4 * x, dst_bgr + 3 * x, pack, join);
-  }
-  if (x < width) {
-    x = width - kStep;
-    NarrowStep(src_bgra + 4 * x, dst_bgr + 3 * x, pack, join);
-  }
+  WalkRowInSteps<kStep>(
+      width,
+      [&](ptrdiff_t x) {
+        NarrowStep(src_bgra + 4 * x, dst_bgr + 3 * x, pack, join);
+      },
+      [&] { BGRAToBGRRow_Scalar(src_bgra, dst_bgr, width); });
 }
 
 }  // namespace tintwell

@@ -1,10 +1,9 @@
-// SSSE3 repacking kernels, 16 pixels per step. A row whose width is not a
-// multiple of 16 ends with one step over its last 16 pixels, which rewrites
-// a few already written pixels with the same bytes; rows under 16 pixels
-// take the scalar kernel. Loads and stores stay inside the row.
+// SSSE3 repacking kernels, 16 pixels per step, walked as
+// WalkRowInSteps describes; loads and stores stay inside the row.
 #include <tmmintrin.h>
 
 #include "packed/repack_rows.h"
+#include "packed/repack_steps.h"
 
 namespace tintwell {
 namespace {
@@ -50,39 +49,27 @@ inline void NarrowStep(const uint8_t* src, uint8_t* dst, __m128i pack) {
 
 void BGRToBGRARow_SSSE3(const uint8_t* src_bgr, uint8_t* dst_bgra,
                         ptrdiff_t width) {
-  if (width < kStep) {
-    BGRToBGRARow_Scalar(src_bgr, dst_bgra, width);
-    return;
-  }
   const __m128i spread =
       _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  ptrdiff_t x = 0;
-  for (; x + kStep <= width; x += kStep) {
-    WidenStep(src_bgr + 3 * x, dst_bgra + 4 * x, spread, alpha);
-  }
-  if (x < width) {
-    x = width - kStep;
-    WidenStep(src_bgr + 3 * x, dst_bgra + 4 * x, spread, alpha);
-  }
+  WalkRowInSteps<kStep>(
+      width,
+      [&](ptrdiff_t x) {
+        WidenStep(src_bgr + 3 * x, dst_bgra + 4 * x, spread, alpha);
+      },
+      [&] { BGRToBGRARow_Scalar(src_bgr, dst_bgra, width); });
 }
 
 void BGRAToBGRRow_SSSE3(const uint8_t* src_bgra, uint8_t* dst_bgr,
                         ptrdiff_t width) {
-  if (width < kStep) {
-    BGRAToBGRRow_Scalar(src_bgra, dst_bgr, width);
-    return;
-  }
   const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14,
                                      -1, -1, -1, -1);
-  ptrdiff_t x = 0;
-  for (; x + kStep <= width; x += kStep) {
-    NarrowStep(src_bgra + 4 * x, dst_bgr + 3 * x, pack);
-  }
-  if (x < width) {
-    x = width - kStep;
-    NarrowStep(src_bgra + 4 * x, dst_bgr + 3 * x, pack);
-  }
+  WalkRowInSteps<kStep>(
+      width,
+      [&](ptrdiff_t x) {
+        NarrowStep(src_bgra + 4 * x, dst_bgr + 3 * x, pack);
+      },
+      [&] { BGRAToBGRRow_Scalar(src_bgra, dst_bgr, width); });
 }
 
 }  // namespace tintwell
