@@ -1,0 +1,80 @@
+#include "primitives/cpu_features.h"
+
+#include <cstdint>
+
+#if defined(TINTWELL_X86_SIMD)
+#if defined(_MSC_VER)
+#include <intrin.h>
+#include <immintrin.h>
+#else
+#include <cpuid.h>
+#endif
+#endif
+
+namespace tintwell {
+
+#if defined(TINTWELL_X86_SIMD)
+namespace {
+
+struct CpuidRegs {
+  uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
+};
+
+CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) {
+  CpuidRegs r;
+#if defined(_MSC_VER)
+  int regs[4];
+  __cpuidex(regs, static_cast<int>(leaf), static_cast<int>(subleaf));
+  r.eax = static_cast<uint32_t>(regs[0]);
+  r.ebx = static_cast<uint32_t>(regs[1]);
+  r.ecx = static_cast<uint32_t>(regs[2]);
+  r.edx = static_cast<uint32_t>(regs[3]);
+#else
+  __cpuid_count(leaf, subleaf, r.eax, r.ebx, r.ecx, r.edx);
+#endif
+  return r;
+}
+
+// XCR0: which register states the OS saves on a context switch. Only valid
+// when CPUID reports OSXSAVE.
+uint64_t ReadXcr0() {
+#if defined(_MSC_VER)
+  return _xgetbv(0);
+#else
+  uint32_t lo = 0, hi = 0;
+  __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+  return (static_cast<uint64_t>(hi) << 32) | lo;
+#endif
+}
+
+constexpr uint32_t kLeaf1EcxSsse3 = 1u << 9;
+constexpr uint32_t kLeaf1EcxSse41 = 1u << 19;
+constexpr uint32_t kLeaf1EcxOsxsave = 1u << 27;
+constexpr uint32_t kLeaf1EcxAvx = 1u << 28;
+constexpr uint32_t kLeaf1EdxSse2 = 1u << 26;
+constexpr uint32_t kLeaf7EbxAvx2 = 1u << 5;
+constexpr uint64_t kXcr0SseAndAvxState = 0x6;  // XMM and YMM state
+
+}  // namespace
+
+CpuFeatures DetectCpuFeatures() {
+  CpuFeatures f;
+  const uint32_t max_leaf = Cpuid(0, 0).eax;
+  if (max_leaf < 1) return f;
+  const CpuidRegs l1 = Cpuid(1, 0);
+  f.sse41 = (l1.edx & kLeaf1EdxSse2) && (l1.ecx & kLeaf1EcxSsse3) &&
+            (l1.ecx & kLeaf1EcxSse41);
+  if (!f.sse41 || max_leaf < 7) return f;
+  const bool os_avx = (l1.ecx & kLeaf1EcxOsxsave) && (l1.ecx & kLeaf1EcxAvx) &&
+                      (ReadXcr0() & kXcr0SseAndAvxState) == kXcr0SseAndAvxState;
+  f.avx2 = os_avx && (Cpuid(7, 0).ebx & kLeaf7EbxAvx2);
+  return f;
+}
+
+#else
+
+CpuFeatures DetectCpuFeatures() { return CpuFeatures{}; }
+
+#endif  // TINTWELL_X86_SIMD
+
+}  // namespace tintwell

@@ -1,0 +1,19 @@
+// What the processor and the operating system let this process run, as far
+// as the vector row kernels care.
+#ifndef TINTWELL_PRIMITIVES_CPU_FEATURES_H_
+#define TINTWELL_PRIMITIVES_CPU_FEATURES_H_
+
+namespace tintwell {
+
+struct CpuFeatures {
+  bool sse41 = false;  // with SSSE3 and SSE2, which the SSE4.1 kernels use too
+  bool avx2 = false;   // with the AVX register state enabled by the OS
+};
+
+// Queries CPUID (and XGETBV for the OS-enabled register state). All false on
+// processors or builds without the x86 vector paths.
+CpuFeatures DetectCpuFeatures();
+
+}  // namespace tintwell
+
+#endif  // TINTWELL_PRIMITIVES_CPU_FEATURES_H_

@@ -1,0 +1,108 @@
+// SSE4.1 row kernels: the shared vector kernels on 128-bit registers,
+// 16 pixels per step.
+#include <immintrin.h>
+
+#include "primitives/row_kernels.h"
+#include "primitives/row_kernels_x86_inl.h"
+
+namespace tintwell {
+namespace {
+
+struct Sse41 {
+  using Reg = __m128i;
+  static constexpr int kLanes = 1;
+
+  static Reg Load(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  }
+  // 8 bytes widened to 16-bit lanes.
+  static Reg LoadWiden(const uint8_t* p) {
+    return _mm_cvtepu8_epi16(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+  }
+  static Reg Broadcast16(const int8_t* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  }
+  static Reg Set8(int32_t x) { return _mm_set1_epi8(static_cast<char>(x)); }
+  static Reg Set16(int32_t x) { return _mm_set1_epi16(static_cast<short>(x)); }
+  static Reg Set32(int32_t x) { return _mm_set1_epi32(x); }
+
+  static Reg And(Reg a, Reg b) { return _mm_and_si128(a, b); }
+  static Reg Or(Reg a, Reg b) { return _mm_or_si128(a, b); }
+  static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
+  static Reg Sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
+  static Reg Add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }
+  static Reg Sub32(Reg a, Reg b) { return _mm_sub_epi32(a, b); }
+  template <int n> static Reg Srli16(Reg a) { return _mm_srli_epi16(a, n); }
+  template <int n> static Reg Srai16(Reg a) { return _mm_srai_epi16(a, n); }
+  template <int n> static Reg Srli32(Reg a) { return _mm_srli_epi32(a, n); }
+  template <int n> static Reg Srai32(Reg a) { return _mm_srai_epi32(a, n); }
+  template <int n> static Reg Slli32(Reg a) { return _mm_slli_epi32(a, n); }
+  static Reg MulhiU16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
+  static Reg Mulhi16(Reg a, Reg b) { return _mm_mulhi_epi16(a, b); }
+  static Reg Mullo16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
+  static Reg Madd16(Reg a, Reg b) { return _mm_madd_epi16(a, b); }
+  static Reg AvgU16(Reg a, Reg b) { return _mm_avg_epu16(a, b); }
+  static Reg MinU8(Reg a, Reg b) { return _mm_min_epu8(a, b); }
+  static Reg MaxU8(Reg a, Reg b) { return _mm_max_epu8(a, b); }
+  static Reg Unpacklo16(Reg a, Reg b) { return _mm_unpacklo_epi16(a, b); }
+  static Reg Unpackhi16(Reg a, Reg b) { return _mm_unpackhi_epi16(a, b); }
+  static Reg Hadd32(Reg a, Reg b) { return _mm_hadd_epi32(a, b); }
+  static Reg Blend16Odd(Reg a, Reg b) { return _mm_blend_epi16(a, b, 0xAA); }
+  static Reg PackS32(Reg a, Reg b) { return _mm_packs_epi32(a, b); }
+  static Reg PackU32(Reg a, Reg b) { return _mm_packus_epi32(a, b); }
+  static Reg PackU16(Reg a, Reg b) { return _mm_packus_epi16(a, b); }
+  static Reg Shuffle8(Reg a, Reg m) { return _mm_shuffle_epi8(a, m); }
+
+  static void Store(uint8_t* p, Reg a) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a);
+  }
+  static void StoreBgr(uint8_t* p, Reg r0, Reg r1, Reg r2) {
+    Store(p, r0);
+    Store(p + 16, r1);
+    Store(p + 32, r2);
+  }
+  static void StoreLuma(uint8_t* p, Reg a) { Store(p, a); }
+  // uv = 8 U bytes then 8 V bytes, in block order.
+  static void StoreChroma(uint8_t* u, uint8_t* v, Reg uv) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(u), uv);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(v), _mm_unpackhi_epi64(uv, uv));
+  }
+};
+
+}  // namespace
+
+void DecodeRowBT601ToBGR_Sse41(const uint8_t* y, const uint8_t* u,
+                               const uint8_t* v, uint8_t* bgr, int pairs) {
+  DecodeRowVector<Sse41>(y, u, v, bgr, pairs);
+}
+
+void EncodeRowBT709_Sse41(const uint8_t* bgra0, const uint8_t* bgra1,
+                          uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
+                          int pairs) {
+  const StudioEncoder<Sse41> enc(coeff::kEncBT709);
+  EncodeRowVector<Sse41>(enc, bgra0, bgra1, y0, y1, u, v, pairs);
+}
+
+void EncodeRowBT601_Sse41(const uint8_t* bgra0, const uint8_t* bgra1,
+                          uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
+                          int pairs) {
+  const StudioEncoder<Sse41> enc(coeff::kEncBT601);
+  EncodeRowVector<Sse41>(enc, bgra0, bgra1, y0, y1, u, v, pairs);
+}
+
+void EncodeRowBT709Full_Sse41(const uint8_t* bgra0, const uint8_t* bgra1,
+                              uint8_t* y0, uint8_t* y1, uint8_t* u,
+                              uint8_t* v, int pairs) {
+  const Full709Encoder<Sse41> enc;
+  EncodeRowVector<Sse41>(enc, bgra0, bgra1, y0, y1, u, v, pairs);
+}
+
+void EncodeRowBT601Full_Sse41(const uint8_t* bgra0, const uint8_t* bgra1,
+                              uint8_t* y0, uint8_t* y1, uint8_t* u,
+                              uint8_t* v, int pairs) {
+  const Full601Encoder<Sse41> enc;
+  EncodeRowVector<Sse41>(enc, bgra0, bgra1, y0, y1, u, v, pairs);
+}
+
+}  // namespace tintwell

@@ -1,0 +1,477 @@
+// Vector row kernels of the decoder and the four encoders, written once over
+// a small set of lane operations. Each processor-level file supplies the
+// operations (128-bit SSE4.1 or 256-bit AVX2) as a struct `V` and
+// instantiates the kernels. Every arithmetic operation works within 128-bit
+// lanes, so one algorithm serves both widths; only loads and stores differ.
+//
+// All arithmetic is the integer fixed point of the scalar formulas, split so
+// that every multiplier fits a signed 16-bit lane and every floor shift is
+// distributed exactly; the kernels give the baseline's bytes for every input.
+//
+// Include from one *_sse41.cc or *_avx2.cc file only: the contents live in
+// an unnamed namespace so each level keeps its own copy, built for it.
+#ifndef TINTWELL_PRIMITIVES_ROW_KERNELS_X86_INL_H_
+#define TINTWELL_PRIMITIVES_ROW_KERNELS_X86_INL_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "primitives/coefficients.h"
+
+namespace tintwell {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Splitting constants for 16-bit multipliers.
+
+// c = 65536 * Whole(c) + Part(c), Part(c) in [-32768, 32767]. Multiplying by
+// Part fits a 16-bit lane; the Whole part adds whole units after the >> 16.
+constexpr int32_t Whole(int32_t c) { return (c + 32768) >> 16; }
+constexpr int32_t Part(int32_t c) { return c - Whole(c) * 65536; }
+
+// Two signed 16-bit multipliers in one 32-bit lane, for Madd16: the first
+// multiplies the even 16-bit lane, the second the odd one.
+constexpr int32_t PairOf16(int32_t even, int32_t odd) {
+  return static_cast<int32_t>((static_cast<uint32_t>(odd) << 16) |
+                              (static_cast<uint32_t>(even) & 0xFFFFu));
+}
+
+struct ByteMask {
+  int8_t b[16];
+};
+
+// ---------------------------------------------------------------------------
+// Decoder: one row of BT.601 studio-range Y, U, V to packed BGR.
+//
+// For a channel with chroma coefficients cu, cv (on U - 128 and V - 128):
+//   out = (76284 * (Y - 16) + cu * (U - 128) + cv * (V - 128) + 32768) >> 16
+//       = (76284 * Y + C + 1) >> 16,  C = cu * U + cv * V + K.
+// Write 76284 * Y = 65536 * Ah + Al and C = 65536 * Ch + Cl with Al, Cl in
+// 0..65535. Then out = Ah + Ch + ((Al + Cl + 1) >> 16), and the last term is
+// bit 15 of the unsigned rounding average (Al + Cl + 1) >> 1, which never
+// overflows 16 bits. Ah, Al come from 16-bit multiplies of Y by 76284 - 65536;
+// C is exact in 32 bits (Madd16 on the Part multipliers plus the Whole parts
+// added to Ch in 16 bits). Pixels are handled as even and odd columns, so
+// each 16-bit lane of chroma lines up with one even and one odd luma lane.
+
+struct DecodeChannelCoeffs {
+  int32_t cu, cv;
+};
+constexpr DecodeChannelCoeffs kDecodeB = {coeff::kDecUB, 0};
+constexpr DecodeChannelCoeffs kDecodeG = {-coeff::kDecUG, -coeff::kDecVG};
+constexpr DecodeChannelCoeffs kDecodeR = {0, coeff::kDecVR};
+
+constexpr int32_t DecodeBias(DecodeChannelCoeffs c) {
+  return coeff::kDecRound - 1 - coeff::kDecY * coeff::kDecLumaOffset -
+         coeff::kChromaZero * (c.cu + c.cv);
+}
+
+// After the per-channel pack, lane byte i holds pixel 2i (i < 8) or pixel
+// 2(i - 8) + 1. Output register k of a lane holds bytes 16k..16k+15 of the
+// lane's 48 BGR bytes; mask [k][ch] picks that channel's bytes for it.
+struct BgrMasks {
+  ByteMask m[3][3];
+};
+constexpr BgrMasks MakeBgrMasks() {
+  BgrMasks t{};
+  for (int k = 0; k < 3; ++k) {
+    for (int ch = 0; ch < 3; ++ch) {
+      for (int j = 0; j < 16; ++j) {
+        const int i = 16 * k + j;
+        const int p = i / 3;
+        const int source = (p % 2 == 0) ? p / 2 : 8 + p / 2;
+        t.m[k][ch].b[j] = static_cast<int8_t>(i % 3 == ch ? source : -128);
+      }
+    }
+  }
+  return t;
+}
+constexpr BgrMasks kBgrMasks = MakeBgrMasks();
+
+template <class V>
+struct DecodeConsts {
+  using R = typename V::Reg;
+  R low_byte = V::Set16(0x00FF);
+  R luma_part = V::Set16(coeff::kDecY - 65536);
+  R low_half = V::Set32(0xFFFF);
+  R madd_b = V::Set32(PairOf16(Part(kDecodeB.cu), Part(kDecodeB.cv)));
+  R madd_g = V::Set32(PairOf16(Part(kDecodeG.cu), Part(kDecodeG.cv)));
+  R madd_r = V::Set32(PairOf16(Part(kDecodeR.cu), Part(kDecodeR.cv)));
+  R bias_b = V::Set32(DecodeBias(kDecodeB));
+  R bias_g = V::Set32(DecodeBias(kDecodeG));
+  R bias_r = V::Set32(DecodeBias(kDecodeR));
+  R shuffle[3][3];
+  DecodeConsts() {
+    for (int k = 0; k < 3; ++k)
+      for (int ch = 0; ch < 3; ++ch)
+        shuffle[k][ch] = V::Broadcast16(kBgrMasks.m[k][ch].b);
+  }
+};
+
+// x + m * w for a small compile-time whole multiplier m.
+template <class V, int32_t m>
+inline typename V::Reg AddMultiple(typename V::Reg x, typename V::Reg w) {
+  static_assert(m >= -2 && m <= 2, "whole parts of the decoder are small");
+  if constexpr (m == 1) return V::Add16(x, w);
+  if constexpr (m == 2) return V::Add16(V::Add16(x, w), w);
+  if constexpr (m == -1) return V::Sub16(x, w);
+  if constexpr (m == -2) return V::Sub16(V::Sub16(x, w), w);
+  return x;
+}
+
+// Ch and Cl of one channel for the lane's 8 chroma samples (16-bit lanes).
+template <class V, int32_t kCu, int32_t kCv>
+inline void DecodeChroma(const DecodeConsts<V>& k, typename V::Reg uv_lo,
+                         typename V::Reg uv_hi, typename V::Reg madd,
+                         typename V::Reg bias, typename V::Reg u16,
+                         typename V::Reg v16, typename V::Reg* hi,
+                         typename V::Reg* lo) {
+  using R = typename V::Reg;
+  const R a = V::Add32(V::Madd16(uv_lo, madd), bias);
+  const R b = V::Add32(V::Madd16(uv_hi, madd), bias);
+  R h = V::PackS32(V::template Srai32<16>(a), V::template Srai32<16>(b));
+  h = AddMultiple<V, Whole(kCu)>(h, u16);
+  *hi = AddMultiple<V, Whole(kCv)>(h, v16);
+  *lo = V::PackU32(V::And(a, k.low_half), V::And(b, k.low_half));
+}
+
+// One channel's bytes, even columns then odd columns per lane, clipped.
+template <class V>
+inline typename V::Reg DecodeChannel(typename V::Reg base_e,
+                                     typename V::Reg low_e,
+                                     typename V::Reg base_o,
+                                     typename V::Reg low_o, typename V::Reg hi,
+                                     typename V::Reg lo) {
+  using R = typename V::Reg;
+  const R e = V::Add16(V::Add16(base_e, hi),
+                       V::template Srli16<15>(V::AvgU16(low_e, lo)));
+  const R o = V::Add16(V::Add16(base_o, hi),
+                       V::template Srli16<15>(V::AvgU16(low_o, lo)));
+  return V::PackU16(e, o);  // saturates to 0..255: the clip
+}
+
+// 16 * V::kLanes pixels: 16 * kLanes Y bytes, 8 * kLanes U and V bytes,
+// 48 * kLanes BGR bytes.
+template <class V>
+inline void DecodeStep(const DecodeConsts<V>& k, const uint8_t* y,
+                       const uint8_t* u, const uint8_t* v, uint8_t* bgr) {
+  using R = typename V::Reg;
+  const R yy = V::Load(y);
+  const R ye = V::And(yy, k.low_byte);
+  const R yo = V::template Srli16<8>(yy);
+  const R base_e = V::Add16(ye, V::MulhiU16(ye, k.luma_part));
+  const R low_e = V::Mullo16(ye, k.luma_part);
+  const R base_o = V::Add16(yo, V::MulhiU16(yo, k.luma_part));
+  const R low_o = V::Mullo16(yo, k.luma_part);
+
+  const R u16 = V::LoadWiden(u);
+  const R v16 = V::LoadWiden(v);
+  const R uv_lo = V::Unpacklo16(u16, v16);
+  const R uv_hi = V::Unpackhi16(u16, v16);
+
+  R hi, lo;
+  DecodeChroma<V, kDecodeB.cu, kDecodeB.cv>(k, uv_lo, uv_hi, k.madd_b, k.bias_b, u16, v16,
+                            &hi, &lo);
+  const R b = DecodeChannel<V>(base_e, low_e, base_o, low_o, hi, lo);
+  DecodeChroma<V, kDecodeG.cu, kDecodeG.cv>(k, uv_lo, uv_hi, k.madd_g, k.bias_g, u16, v16,
+                            &hi, &lo);
+  const R g = DecodeChannel<V>(base_e, low_e, base_o, low_o, hi, lo);
+  DecodeChroma<V, kDecodeR.cu, kDecodeR.cv>(k, uv_lo, uv_hi, k.madd_r, k.bias_r, u16, v16,
+                            &hi, &lo);
+  const R r = DecodeChannel<V>(base_e, low_e, base_o, low_o, hi, lo);
+
+  R out[3];
+  for (int j = 0; j < 3; ++j) {
+    out[j] = V::Or(V::Or(V::Shuffle8(b, k.shuffle[j][0]),
+                         V::Shuffle8(g, k.shuffle[j][1])),
+                   V::Shuffle8(r, k.shuffle[j][2]));
+  }
+  V::StoreBgr(bgr, out[0], out[1], out[2]);
+}
+
+template <class V>
+void DecodeRowVector(const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                     uint8_t* bgr, int pairs) {
+  constexpr int kStep = 8 * V::kLanes;  // pairs per step
+  const DecodeConsts<V> k;
+  ptrdiff_t i = 0;
+  for (; i + kStep <= pairs; i += kStep) {
+    DecodeStep<V>(k, y + 2 * i, u + i, v + i, bgr + 6 * i);
+  }
+  const ptrdiff_t rest = pairs - i;
+  if (rest > 0) {
+    // The tail goes through the same step on a copy, so nothing beyond the
+    // caller's 2 * pairs pixels is read or written.
+    alignas(32) uint8_t ys[2 * kStep] = {};
+    alignas(32) uint8_t us[kStep] = {};
+    alignas(32) uint8_t vs[kStep] = {};
+    alignas(32) uint8_t out[6 * kStep];
+    std::memcpy(ys, y + 2 * i, static_cast<size_t>(2 * rest));
+    std::memcpy(us, u + i, static_cast<size_t>(rest));
+    std::memcpy(vs, v + i, static_cast<size_t>(rest));
+    DecodeStep<V>(k, ys, us, vs, out);
+    std::memcpy(bgr + 6 * i, out, static_cast<size_t>(6 * rest));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Encoders: two BGRA rows to two Y rows and one U and one V row.
+//
+// Each load of 4 pixels per lane is shuffled into two registers of 16-bit
+// pairs, [B, G] and [R, G] per pixel. Luma is Madd16 of both with weights
+// (cB, g1) and (cR, g2), g1 + g2 = cG, so the green weight (above 32767 in
+// every encoder) is split over two lanes. Adding the two rows gives column
+// sums; adding neighbouring 32-bit lanes (Hadd32) gives block sums
+// [sum B, sum G] and [sum R, sum G] exactly, since no 16-bit sum reaches
+// 65536. Chroma is Madd16 of the block sums. A chroma weight above 32767 is
+// 65536 + Part: the 65536 * sum term is the block register shifted left by
+// 16 bits, which leaves exactly the low 16-bit sum in place.
+
+template <class V>
+struct EncodeConsts {
+  using R = typename V::Reg;
+  R shuffle_bg;
+  R shuffle_rg;
+  R luma_order;
+  EncodeConsts() {
+    ByteMask bg{}, rg{};
+    for (int j = 0; j < 4; ++j) {
+      const int8_t zero = -128;
+      const int8_t b = static_cast<int8_t>(4 * j), g = b + 1, r = b + 2;
+      const int8_t bgs[4] = {b, zero, g, zero}, rgs[4] = {r, zero, g, zero};
+      for (int n = 0; n < 4; ++n) {
+        bg.b[4 * j + n] = bgs[n];
+        rg.b[4 * j + n] = rgs[n];
+      }
+    }
+    // Luma bytes arrive as pixels 0, 4, 1, 5, 2, 6, 3, 7 and then the same
+    // for 8..15 (per lane, in units of the lane's 4-pixel loads).
+    constexpr ByteMask order = {
+        {0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15}};
+    shuffle_bg = V::Broadcast16(bg.b);
+    shuffle_rg = V::Broadcast16(rg.b);
+    luma_order = V::Broadcast16(order.b);
+  }
+};
+
+// Luma weights as two Madd16 pairs plus the bias added before >> 16.
+struct LumaWeights {
+  int32_t b, g, r, bias;
+};
+
+template <class V>
+struct LumaConsts {
+  using R = typename V::Reg;
+  R bg, rg, bias;
+  explicit LumaConsts(LumaWeights w)
+      : bg(V::Set32(PairOf16(w.b, w.g - w.g / 2))),
+        rg(V::Set32(PairOf16(w.r, w.g / 2))),
+        bias(V::Set32(w.bias)) {}
+};
+
+// Weighted sums of one row's 4 loads; the luma byte sits in bits 16..23 of
+// each 32-bit lane (the sum is non-negative and below 2^24 in every encoder).
+template <class V, class Encoder>
+inline void LumaRow(const EncodeConsts<V>& k, const Encoder& enc,
+                    const typename V::Reg bg[4], const typename V::Reg rg[4],
+                    uint8_t* y_out) {
+  using R = typename V::Reg;
+  const LumaConsts<V>& w = enc.luma;
+  R s[4];
+  for (int j = 0; j < 4; ++j) {
+    s[j] = V::Add32(V::Add32(V::Madd16(bg[j], w.bg), V::Madd16(rg[j], w.rg)),
+                    w.bias);
+  }
+  // Low 16 bits from loads 0 / 2 (shifted down), high 16 bits from loads
+  // 1 / 3 (already in place): every 16-bit lane then holds one luma value.
+  const R x = V::Blend16Odd(V::template Srli32<16>(s[0]), s[1]);
+  const R z = V::Blend16Odd(V::template Srli32<16>(s[2]), s[3]);
+  V::StoreLuma(y_out,
+               enc.ClampBytes(V::Shuffle8(V::PackU16(x, z), k.luma_order)));
+}
+
+// Block sums of the step: [sum B, sum G] and [sum R, sum G] per block, two
+// registers each (blocks of loads 0-1, then 2-3).
+template <class V>
+struct BlockSums {
+  typename V::Reg bg[2], rg[2];
+};
+
+template <class V, class Encoder>
+inline void EncodeStep(const EncodeConsts<V>& k, const Encoder& enc,
+                       const uint8_t* row0, const uint8_t* row1, uint8_t* y0,
+                       uint8_t* y1, uint8_t* u, uint8_t* v) {
+  using R = typename V::Reg;
+  constexpr int kLoadBytes = 16 * V::kLanes;
+  R bg0[4], rg0[4], bg1[4], rg1[4];
+  for (int j = 0; j < 4; ++j) {
+    const R p0 = V::Load(row0 + j * kLoadBytes);
+    const R p1 = V::Load(row1 + j * kLoadBytes);
+    bg0[j] = V::Shuffle8(p0, k.shuffle_bg);
+    rg0[j] = V::Shuffle8(p0, k.shuffle_rg);
+    bg1[j] = V::Shuffle8(p1, k.shuffle_bg);
+    rg1[j] = V::Shuffle8(p1, k.shuffle_rg);
+  }
+  LumaRow<V>(k, enc, bg0, rg0, y0);
+  LumaRow<V>(k, enc, bg1, rg1, y1);
+
+  R col_bg[4], col_rg[4];
+  for (int j = 0; j < 4; ++j) {
+    col_bg[j] = V::Add16(bg0[j], bg1[j]);
+    col_rg[j] = V::Add16(rg0[j], rg1[j]);
+  }
+  BlockSums<V> sums;
+  for (int h = 0; h < 2; ++h) {
+    sums.bg[h] = V::Hadd32(col_bg[2 * h], col_bg[2 * h + 1]);
+    sums.rg[h] = V::Hadd32(col_rg[2 * h], col_rg[2 * h + 1]);
+  }
+  V::StoreChroma(u, v, enc.Chroma(sums));
+}
+
+// Studio-range BT.601 / BT.709: U, V = 128 + ((w . sums + 32768) >> 18); the
+// 128 is folded into the bias. Results stay in 16..240.
+template <class V>
+struct StudioEncoder {
+  using R = typename V::Reg;
+  LumaConsts<V> luma;
+  R u_bg, u_rg, v_bg, v_rg, bias;
+  explicit StudioEncoder(const coeff::StudioEncoder& c)
+      : luma({c.luma_b, c.luma_g, c.luma_r, coeff::kStudioLumaBias}),
+        u_bg(V::Set32(PairOf16(coeff::kStudioChromaMain, -c.u_g))),
+        u_rg(V::Set32(PairOf16(-c.u_r, 0))),
+        v_bg(V::Set32(PairOf16(-c.v_b, -c.v_g))),
+        v_rg(V::Set32(PairOf16(coeff::kStudioChromaMain, 0))),
+        bias(V::Set32(coeff::kStudioChromaRound +
+                      (coeff::kChromaZero << coeff::kChromaShift))) {}
+
+  R Channel(const BlockSums<V>& s, R w_bg, R w_rg) const {
+    R half[2];
+    for (int h = 0; h < 2; ++h) {
+      const R t = V::Add32(V::Madd16(s.bg[h], w_bg), V::Madd16(s.rg[h], w_rg));
+      half[h] = V::template Srai32<coeff::kChromaShift>(V::Add32(t, bias));
+    }
+    return V::PackS32(half[0], half[1]);
+  }
+  R Chroma(const BlockSums<V>& s) const {
+    return V::PackU16(Channel(s, u_bg, u_rg), Channel(s, v_bg, v_rg));
+  }
+  R ClampBytes(R y) const { return y; }
+};
+
+// Full-swing BT.709: the B weight of U and the R weight of V are 33489 =
+// 65536 + Part; every output is clamped to 1..254 (after the saturating
+// pack to 0..255, which the clamp contains).
+template <class V>
+struct Full709Encoder {
+  using R = typename V::Reg;
+  LumaConsts<V> luma{{coeff::kF709LumaB, coeff::kF709LumaG, coeff::kF709LumaR,
+                      coeff::kF709LumaRound}};
+  R u_bg = V::Set32(PairOf16(Part(coeff::kF709UB), -coeff::kF709UG));
+  R u_rg = V::Set32(PairOf16(-coeff::kF709UR, 0));
+  R v_bg = V::Set32(PairOf16(-coeff::kF709VB, -coeff::kF709VG));
+  R v_rg = V::Set32(PairOf16(Part(coeff::kF709VR), 0));
+  R bias = V::Set32(coeff::kF709ChromaBias);
+  R lo = V::Set8(coeff::kF709Min);
+  R hi = V::Set8(coeff::kF709Max);
+  static_assert(Whole(coeff::kF709UB) == 1 && Whole(coeff::kF709VR) == 1,
+                "one whole unit of 65536 in the main chroma weights");
+
+  R Channel(const BlockSums<V>& s, R w_bg, R w_rg, bool whole_b) const {
+    R half[2];
+    for (int h = 0; h < 2; ++h) {
+      const R main = whole_b ? s.bg[h] : s.rg[h];
+      R t = V::Add32(V::Madd16(s.bg[h], w_bg), V::Madd16(s.rg[h], w_rg));
+      t = V::Add32(t, V::template Slli32<16>(main));
+      half[h] = V::template Srai32<coeff::kChromaShift>(V::Add32(t, bias));
+    }
+    return V::PackS32(half[0], half[1]);
+  }
+  R Chroma(const BlockSums<V>& s) const {
+    const R uv = V::PackU16(Channel(s, u_bg, u_rg, true),
+                            Channel(s, v_bg, v_rg, false));
+    return ClampBytes(uv);
+  }
+  R ClampBytes(R y) const { return V::MinU8(V::MaxU8(y, lo), hi); }
+};
+
+// Full-range BT.601: sum P = 7471 sum B + 38470 sum G + 19595 sum R per
+// block (linear, so from the block sums). DB = (65536 sum B - sum P +
+// 131071) >> 16 with the 65536 sum B term again from the shifted register.
+// U = 128 + ((32244 DB) >> 18) = 128 + (Mulhi16(DB, 32244) >> 2) (floors
+// compose); 57475 = 65536 - 8061, so V = 128 + ((DR + Mulhi16(DR, -8061))
+// >> 2), then clipped to 0..255 by the saturating pack.
+template <class V>
+struct Full601Encoder {
+  using R = typename V::Reg;
+  LumaConsts<V> luma{
+      {coeff::kF601LumaB, coeff::kF601LumaG, coeff::kF601LumaR, 0}};
+  R p_bg = V::Set32(PairOf16(coeff::kF601LumaB,
+                             coeff::kF601LumaG - coeff::kF601LumaG / 2));
+  R p_rg = V::Set32(PairOf16(coeff::kF601LumaR, coeff::kF601LumaG / 2));
+  R diff_round = V::Set32(coeff::kF601DiffRound);
+  R u_mul = V::Set16(coeff::kF601U);
+  R v_mul = V::Set16(Part(coeff::kF601V));
+  R zero = V::Set16(coeff::kChromaZero);
+  static_assert(coeff::kF601One == 65536, "DB and DR scale sums by 2^16");
+  static_assert(Whole(coeff::kF601U) == 0 && Whole(coeff::kF601V) == 1,
+                "U weight fits 16 bits, V weight is 65536 + Part");
+  static_assert(coeff::kChromaShift - 16 == 2, "two more bits after Mulhi16");
+
+  R Difference(const BlockSums<V>& s, bool blue) const {
+    R half[2];
+    for (int h = 0; h < 2; ++h) {
+      const R p =
+          V::Add32(V::Madd16(s.bg[h], p_bg), V::Madd16(s.rg[h], p_rg));
+      const R main = V::template Slli32<16>(blue ? s.bg[h] : s.rg[h]);
+      half[h] = V::template Srai32<coeff::kF601DiffShift>(
+          V::Add32(V::Sub32(main, p), diff_round));
+    }
+    return V::PackS32(half[0], half[1]);
+  }
+  R Chroma(const BlockSums<V>& s) const {
+    const R db = Difference(s, true);
+    const R dr = Difference(s, false);
+    const R uc = V::Add16(V::template Srai16<2>(V::Mulhi16(db, u_mul)), zero);
+    const R vc = V::Add16(
+        V::template Srai16<2>(V::Add16(dr, V::Mulhi16(dr, v_mul))), zero);
+    return V::PackU16(uc, vc);
+  }
+  R ClampBytes(R y) const { return y; }
+};
+
+template <class V, class Encoder>
+void EncodeRowVector(const Encoder& enc, const uint8_t* bgra0,
+                     const uint8_t* bgra1, uint8_t* y0, uint8_t* y1,
+                     uint8_t* u, uint8_t* v, int pairs) {
+  constexpr int kStep = 8 * V::kLanes;  // blocks per step
+  const EncodeConsts<V> k;
+  ptrdiff_t i = 0;
+  for (; i + kStep <= pairs; i += kStep) {
+    EncodeStep<V>(k, enc, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i,
+                  y1 + 2 * i, u + i, v + i);
+  }
+  const ptrdiff_t rest = pairs - i;
+  if (rest > 0) {
+    // Same step on copies: reads 8 * rest bytes of each source row and
+    // writes 2 * rest luma bytes per row and rest chroma bytes, no more.
+    alignas(32) uint8_t in0[8 * kStep] = {};
+    alignas(32) uint8_t in1[8 * kStep] = {};
+    alignas(32) uint8_t ys0[2 * kStep];
+    alignas(32) uint8_t ys1[2 * kStep];
+    alignas(32) uint8_t us[kStep];
+    alignas(32) uint8_t vs[kStep];
+    std::memcpy(in0, bgra0 + 8 * i, static_cast<size_t>(8 * rest));
+    std::memcpy(in1, bgra1 + 8 * i, static_cast<size_t>(8 * rest));
+    EncodeStep<V>(k, enc, in0, in1, ys0, ys1, us, vs);
+    std::memcpy(y0 + 2 * i, ys0, static_cast<size_t>(2 * rest));
+    std::memcpy(y1 + 2 * i, ys1, static_cast<size_t>(2 * rest));
+    std::memcpy(u + i, us, static_cast<size_t>(rest));
+    std::memcpy(v + i, vs, static_cast<size_t>(rest));
+  }
+}
+
+}  // namespace
+}  // namespace tintwell
+
+#endif  // TINTWELL_PRIMITIVES_ROW_KERNELS_X86_INL_H_

@@ -1,0 +1,508 @@
+// Every processor level of the primitives against the baseline kernels:
+// exhaustive over the decoder's Y, U, V triples and the encoders' colours and
+// block sums, random frames of every tail length through the public
+// primitives, and rows placed against protected pages so that any read or
+// write outside the caller's bytes faults.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "interface/primitives.h"
+#include "primitives/cpu_features.h"
+#include "primitives/dispatch.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#if defined(__SANITIZE_THREAD__)
+#define TINTWELL_TEST_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TINTWELL_TEST_UNDER_TSAN 1
+#endif
+#endif
+
+namespace tintwell {
+namespace {
+
+// Under ThreadSanitizer the exhaustive sweeps take a spread-out sample; the
+// optimized build runs them in full.
+#if defined(TINTWELL_TEST_UNDER_TSAN)
+constexpr int kSweepStride = 17;
+#else
+constexpr int kSweepStride = 1;
+#endif
+
+#if defined(TINTWELL_X86_SIMD)
+constexpr bool kBuiltWithX86Levels = true;
+#else
+constexpr bool kBuiltWithX86Levels = false;
+#endif
+
+const char* LevelName(PrimitiveLevel level) {
+  switch (level) {
+    case PrimitiveLevel::kBaseline:
+      return "baseline";
+    case PrimitiveLevel::kSse41:
+      return "sse4.1";
+    case PrimitiveLevel::kAvx2:
+      return "avx2";
+  }
+  return "?";
+}
+
+// The vector levels this processor can run; prints which ran and which not.
+std::vector<const PrimitiveTable*> VectorTables() {
+  std::vector<const PrimitiveTable*> tables;
+  for (int l = 1; l < kPrimitiveLevelCount; ++l) {
+    const PrimitiveLevel level = static_cast<PrimitiveLevel>(l);
+    const PrimitiveTable* t = PrimitivesForLevel(level);
+    std::printf("[ level    ] %s: %s\n", LevelName(level),
+                t ? "runs" : "skipped (not supported here)");
+    if (t) tables.push_back(t);
+  }
+  return tables;
+}
+
+const PrimitiveTable& Baseline() {
+  return *PrimitivesForLevel(PrimitiveLevel::kBaseline);
+}
+
+struct EncoderKernel {
+  const char* name;
+  EncodeRowFn PrimitiveTable::*row;
+  PrimitiveStatus (*frame)(const uint8_t*, int32_t, uint8_t* const[3],
+                           const int32_t[3], ImageSize);
+};
+const EncoderKernel kEncoders[] = {
+    {"BT709", &PrimitiveTable::encode_bt709, EncodeBT709},
+    {"BT709Full", &PrimitiveTable::encode_bt709_full, EncodeBT709Full},
+    {"BT601", &PrimitiveTable::encode_bt601, EncodeBT601},
+    {"BT601Full", &PrimitiveTable::encode_bt601_full, EncodeBT601Full},
+};
+
+// Index of the first differing byte, or -1.
+ptrdiff_t FirstDifference(const std::vector<uint8_t>& a,
+                          const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return static_cast<ptrdiff_t>(i);
+  }
+  return -1;
+}
+
+// Output rows of one encoder row-pair call.
+struct EncodedRows {
+  std::vector<uint8_t> y0, y1, u, v;
+  explicit EncodedRows(int pairs)
+      : y0(2 * pairs), y1(2 * pairs), u(pairs), v(pairs) {}
+  bool operator==(const EncodedRows& o) const {
+    return y0 == o.y0 && y1 == o.y1 && u == o.u && v == o.v;
+  }
+};
+
+EncodedRows EncodeRows(EncodeRowFn fn, const std::vector<uint8_t>& row0,
+                       const std::vector<uint8_t>& row1) {
+  const int pairs = static_cast<int>(row0.size() / 8);
+  EncodedRows out(pairs);
+  fn(row0.data(), row1.data(), out.y0.data(), out.y1.data(), out.u.data(),
+     out.v.data(), pairs);
+  return out;
+}
+
+// Reports the first differing block of two encodings of (row0, row1).
+std::string DescribeEncodeMismatch(const EncodedRows& want,
+                                   const EncodedRows& got,
+                                   const std::vector<uint8_t>& row0,
+                                   const std::vector<uint8_t>& row1) {
+  const size_t pairs = want.u.size();
+  for (size_t i = 0; i < pairs; ++i) {
+    const bool same = want.y0[2 * i] == got.y0[2 * i] &&
+                      want.y0[2 * i + 1] == got.y0[2 * i + 1] &&
+                      want.y1[2 * i] == got.y1[2 * i] &&
+                      want.y1[2 * i + 1] == got.y1[2 * i + 1] &&
+                      want.u[i] == got.u[i] && want.v[i] == got.v[i];
+    if (same) continue;
+    char text[256];
+    const uint8_t* a = &row0[8 * i];
+    const uint8_t* b = &row1[8 * i];
+    std::snprintf(
+        text, sizeof text,
+        "block %zu BGR (%d,%d,%d) (%d,%d,%d) / (%d,%d,%d) (%d,%d,%d): "
+        "Y %d %d %d %d U %d V %d, baseline Y %d %d %d %d U %d V %d",
+        i, a[0], a[1], a[2], a[4], a[5], a[6], b[0], b[1], b[2], b[4], b[5],
+        b[6], got.y0[2 * i], got.y0[2 * i + 1], got.y1[2 * i],
+        got.y1[2 * i + 1], got.u[i], got.v[i], want.y0[2 * i],
+        want.y0[2 * i + 1], want.y1[2 * i], want.y1[2 * i + 1], want.u[i],
+        want.v[i]);
+    return text;
+  }
+  return "no difference";
+}
+
+TEST(PrimitiveLevels, DecoderMatchesBaselineForEveryYuvTriple) {
+  const std::vector<const PrimitiveTable*> tables = VectorTables();
+  // One row per V value: pair i has U = i / 128 and the Y values
+  // 2 (i % 128) and 2 (i % 128) + 1, so each row holds all (Y, U).
+  constexpr int kPairs = 256 * 128;
+  std::vector<uint8_t> y(2 * kPairs), u(kPairs), v(kPairs);
+  for (int i = 0; i < kPairs; ++i) {
+    u[i] = static_cast<uint8_t>(i / 128);
+    y[2 * i] = static_cast<uint8_t>(2 * (i % 128));
+    y[2 * i + 1] = static_cast<uint8_t>(2 * (i % 128) + 1);
+  }
+  std::vector<uint8_t> want(6 * kPairs), got(6 * kPairs);
+  for (int vv = 0; vv < 256; vv += kSweepStride) {
+    std::memset(v.data(), vv, v.size());
+    Baseline().decode_bt601_to_bgr(y.data(), u.data(), v.data(), want.data(),
+                                   kPairs);
+    for (const PrimitiveTable* t : tables) {
+      t->decode_bt601_to_bgr(y.data(), u.data(), v.data(), got.data(), kPairs);
+      const ptrdiff_t at = FirstDifference(want, got);
+      ASSERT_EQ(at, -1) << LevelName(t->level) << ": Y " << int(y[at / 3])
+                        << " U " << int(u[at / 6]) << " V " << vv
+                        << " channel " << at % 3 << " gives " << int(got[at])
+                        << ", baseline " << int(want[at]);
+    }
+  }
+}
+
+// Every (B, G) pair at every one of the four block positions, for every R:
+// block j takes colour (j * kMul[p] + kAdd[p]) mod 65536 at position p (odd
+// multipliers, so each position runs through all colours) and R value
+// (r + 67 p) mod 256. Alpha is random: the results must not depend on it.
+TEST(PrimitiveLevels, EncodersMatchBaselineForEveryColourAtEveryPosition) {
+  const std::vector<const PrimitiveTable*> tables = VectorTables();
+  constexpr int kPairs = 65536;
+  constexpr uint32_t kMul[4] = {1, 40503, 9, 52429};
+  constexpr uint32_t kAdd[4] = {0, 12345, 777, 31337};
+  std::vector<uint8_t> row0(8 * kPairs), row1(8 * kPairs);
+  std::mt19937 rng(7);
+  for (int r = 0; r < 256; r += kSweepStride) {
+    for (uint32_t j = 0; j < kPairs; ++j) {
+      for (int p = 0; p < 4; ++p) {
+        const uint32_t bg = (j * kMul[p] + kAdd[p]) & 0xFFFF;
+        uint8_t* px = (p < 2 ? row0.data() : row1.data()) + 8 * j + 4 * (p & 1);
+        px[0] = static_cast<uint8_t>(bg & 0xFF);
+        px[1] = static_cast<uint8_t>(bg >> 8);
+        px[2] = static_cast<uint8_t>((r + 67 * p) & 0xFF);
+        px[3] = static_cast<uint8_t>(rng());
+      }
+    }
+    for (const EncoderKernel& e : kEncoders) {
+      const EncodedRows want = EncodeRows(Baseline().*e.row, row0, row1);
+      for (const PrimitiveTable* t : tables) {
+        const EncodedRows got = EncodeRows(t->*e.row, row0, row1);
+        ASSERT_TRUE(want == got)
+            << e.name << " " << LevelName(t->level) << ": "
+            << DescribeEncodeMismatch(want, got, row0, row1);
+      }
+    }
+  }
+}
+
+// Chroma depends on the three block sums only. Planes of the sum cube: for
+// each of a few values of one sum, every pair of values 0..1020 of the other
+// two, with the sums spread over the four pixels in two ways (even and
+// greedy).
+TEST(PrimitiveLevels, EncodersMatchBaselineOverBlockSums) {
+  const std::vector<const PrimitiveTable*> tables = VectorTables();
+  constexpr int kMaxSum = 1020;
+  constexpr int kSide = kMaxSum + 1;
+  constexpr int kPairs = kSide * kSide;
+  const int fixed_values[] = {0, 1, 510, 677, 1019, 1020};
+  std::vector<uint8_t> row0(8 * kPairs), row1(8 * kPairs);
+  auto spread = [](int sum, int block, int out[4]) {
+    if (block & 1) {  // greedy: 255s first, starting at a rotating position
+      for (int n = 0; n < 4; ++n) {
+        const int take = sum > 255 ? 255 : sum;
+        out[(n + block / 2) & 3] = take;
+        sum -= take;
+      }
+    } else {  // even: the remainder spread from a rotating position
+      for (int n = 0; n < 4; ++n) out[n] = sum / 4;
+      for (int n = 0; n < sum % 4; ++n) out[(n + block / 2) & 3] += 1;
+    }
+  };
+  for (int axis = 0; axis < 3; ++axis) {
+    for (size_t f = 0; f < sizeof fixed_values / sizeof fixed_values[0];
+         f += kSweepStride > 1 ? 2 : 1) {
+      for (int a = 0; a < kSide; ++a) {
+        for (int b = 0; b < kSide; ++b) {
+          const int block = a * kSide + b;
+          int sums[3];
+          sums[axis] = fixed_values[f];
+          sums[(axis + 1) % 3] = a;
+          sums[(axis + 2) % 3] = b;
+          for (int ch = 0; ch < 3; ++ch) {
+            int parts[4];
+            spread(sums[ch], block, parts);
+            row0[8 * block + ch] = static_cast<uint8_t>(parts[0]);
+            row0[8 * block + 4 + ch] = static_cast<uint8_t>(parts[1]);
+            row1[8 * block + ch] = static_cast<uint8_t>(parts[2]);
+            row1[8 * block + 4 + ch] = static_cast<uint8_t>(parts[3]);
+          }
+        }
+      }
+      for (const EncoderKernel& e : kEncoders) {
+        const EncodedRows want = EncodeRows(Baseline().*e.row, row0, row1);
+        for (const PrimitiveTable* t : tables) {
+          const EncodedRows got = EncodeRows(t->*e.row, row0, row1);
+          ASSERT_TRUE(want == got)
+              << e.name << " " << LevelName(t->level) << ": "
+              << DescribeEncodeMismatch(want, got, row0, row1);
+        }
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Whole frames through the public primitives, with each level forced.
+
+class ForcedLevel : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = ActivePrimitives().level; }
+  void TearDown() override { testing::ForcePrimitiveLevel(saved_); }
+
+ private:
+  PrimitiveLevel saved_ = PrimitiveLevel::kBaseline;
+};
+
+constexpr uint8_t kSentinel = 0xA5;
+
+// Widths of every tail length for both vector steps (16 and 32 pixels), and
+// some larger ones.
+std::vector<int32_t> FrameWidths() {
+  std::vector<int32_t> widths;
+  for (int32_t w = 1; w <= 70; ++w) widths.push_back(w);
+  for (int32_t w : {94, 95, 96, 97, 98, 126, 127, 128, 129, 130, 255, 256,
+                    257, 1918}) {
+    widths.push_back(w);
+  }
+  return widths;
+}
+const int32_t kFrameHeights[] = {1, 2, 3, 5, 6};
+
+// A plane with padding on the right of each row and a spare row below, all
+// filled with the sentinel.
+struct Plane {
+  int32_t stride;
+  std::vector<uint8_t> bytes;
+  Plane(int32_t row_bytes, int32_t rows)
+      : stride(row_bytes + 7),
+        bytes(static_cast<size_t>(stride) * (rows + 1), kSentinel) {}
+};
+
+TEST_F(ForcedLevel, DecoderFramesMatchBaseline) {
+  const std::vector<const PrimitiveTable*> tables = VectorTables();
+  std::mt19937 rng(11);
+  for (int32_t h : kFrameHeights) {
+    for (int32_t w : FrameWidths()) {
+      const int32_t cw = (w + 1) / 2, ch = (h + 1) / 2;
+      Plane yp(w, h), up(cw, ch), vp(cw, ch);
+      for (Plane* p : {&yp, &up, &vp}) {
+        for (uint8_t& b : p->bytes) b = static_cast<uint8_t>(rng());
+      }
+      const uint8_t* src[3] = {yp.bytes.data(), up.bytes.data(),
+                               vp.bytes.data()};
+      const int32_t strides[3] = {yp.stride, up.stride, vp.stride};
+      Plane want(3 * w, h);
+      ASSERT_TRUE(testing::ForcePrimitiveLevel(PrimitiveLevel::kBaseline));
+      const PrimitiveStatus want_status = DecodeBT601ToBGR(
+          src, strides, want.bytes.data(), want.stride, ImageSize{w, h});
+      for (const PrimitiveTable* t : tables) {
+        ASSERT_TRUE(testing::ForcePrimitiveLevel(t->level));
+        Plane got(3 * w, h);
+        const PrimitiveStatus got_status = DecodeBT601ToBGR(
+            src, strides, got.bytes.data(), got.stride, ImageSize{w, h});
+        EXPECT_EQ(got_status, want_status);
+        const ptrdiff_t at = FirstDifference(want.bytes, got.bytes);
+        ASSERT_EQ(at, -1) << LevelName(t->level) << " " << w << "x" << h
+                          << " row " << at / want.stride << " byte "
+                          << at % want.stride;
+      }
+      // Nothing beyond the even-sized part is written.
+      for (ptrdiff_t r = 0; r <= h; ++r) {
+        const ptrdiff_t written = r < h / 2 * 2 ? 3 * (w / 2 * 2) : 0;
+        for (ptrdiff_t x = written; x < want.stride; ++x) {
+          ASSERT_EQ(want.bytes[r * want.stride + x], kSentinel)
+              << w << "x" << h << " row " << r << " byte " << x;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(ForcedLevel, EncoderFramesMatchBaseline) {
+  const std::vector<const PrimitiveTable*> tables = VectorTables();
+  std::mt19937 rng(13);
+  for (const EncoderKernel& e : kEncoders) {
+    for (int32_t h : kFrameHeights) {
+      for (int32_t w : FrameWidths()) {
+        Plane src(4 * w, h);
+        for (uint8_t& b : src.bytes) b = static_cast<uint8_t>(rng());
+        const int32_t cw = (w + 1) / 2, ch = (h + 1) / 2;
+        struct Out {
+          Plane y, u, v;
+        };
+        auto encode = [&](Out& out) {
+          uint8_t* dst[3] = {out.y.bytes.data(), out.u.bytes.data(),
+                             out.v.bytes.data()};
+          const int32_t strides[3] = {out.y.stride, out.u.stride,
+                                      out.v.stride};
+          return e.frame(src.bytes.data(), src.stride, dst, strides,
+                         ImageSize{w, h});
+        };
+        Out want{Plane(w, h), Plane(cw, ch), Plane(cw, ch)};
+        ASSERT_TRUE(testing::ForcePrimitiveLevel(PrimitiveLevel::kBaseline));
+        const PrimitiveStatus want_status = encode(want);
+        for (const PrimitiveTable* t : tables) {
+          ASSERT_TRUE(testing::ForcePrimitiveLevel(t->level));
+          Out got{Plane(w, h), Plane(cw, ch), Plane(cw, ch)};
+          EXPECT_EQ(encode(got), want_status);
+          const char* planes[3] = {"Y", "U", "V"};
+          const Plane* wants[3] = {&want.y, &want.u, &want.v};
+          const Plane* gots[3] = {&got.y, &got.u, &got.v};
+          for (int p = 0; p < 3; ++p) {
+            const ptrdiff_t at = FirstDifference(wants[p]->bytes,
+                                                 gots[p]->bytes);
+            ASSERT_EQ(at, -1)
+                << e.name << " " << LevelName(t->level) << " " << w << "x"
+                << h << " plane " << planes[p] << " row "
+                << at / wants[p]->stride << " byte " << at % wants[p]->stride;
+          }
+        }
+        // The luma plane is written in the even-sized part only.
+        for (ptrdiff_t r = 0; r <= h; ++r) {
+          const ptrdiff_t written = r < h / 2 * 2 ? w / 2 * 2 : 0;
+          for (ptrdiff_t x = written; x < want.y.stride; ++x) {
+            ASSERT_EQ(want.y.bytes[r * want.y.stride + x], kSentinel)
+                << e.name << " " << w << "x" << h << " row " << r;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(ForcedLevel, InitPrimitivesPublishesTheBestLevel) {
+  ASSERT_EQ(InitPrimitives(), StatusOk);
+  EXPECT_EQ(ActivePrimitives().level, BestSupportedLevel());
+  const CpuFeatures cpu = DetectCpuFeatures();
+  EXPECT_EQ(PrimitivesForLevel(PrimitiveLevel::kSse41) != nullptr,
+            cpu.sse41 && kBuiltWithX86Levels);
+  EXPECT_EQ(PrimitivesForLevel(PrimitiveLevel::kAvx2) != nullptr,
+            cpu.avx2 && kBuiltWithX86Levels);
+  for (int l = 0; l < kPrimitiveLevelCount; ++l) {
+    const PrimitiveLevel level = static_cast<PrimitiveLevel>(l);
+    const PrimitiveTable* t = PrimitivesForLevel(level);
+    EXPECT_EQ(testing::ForcePrimitiveLevel(level), t != nullptr);
+    if (t) {
+      EXPECT_EQ(t->level, level);
+      EXPECT_EQ(&ActivePrimitives(), t);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Rows placed right after and right before protected pages.
+
+#if defined(__linux__)
+
+// `size` usable bytes inside a mapping with a PROT_NONE page on both sides,
+// placed against the page after (at_end) or the page before.
+class GuardedBytes {
+ public:
+  GuardedBytes(size_t size, bool at_end) : size_(size) {
+    page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    inner_ = (size + page_ - 1) / page_ * page_;
+    if (inner_ == 0) inner_ = page_;
+    total_ = inner_ + 2 * page_;
+    void* m = mmap(nullptr, total_, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return;
+    base_ = static_cast<uint8_t*>(m);
+    mprotect(base_, page_, PROT_NONE);
+    mprotect(base_ + page_ + inner_, page_, PROT_NONE);
+    data_ = at_end ? base_ + page_ + inner_ - size : base_ + page_;
+  }
+  ~GuardedBytes() {
+    if (base_) munmap(base_, total_);
+  }
+  GuardedBytes(const GuardedBytes&) = delete;
+  GuardedBytes& operator=(const GuardedBytes&) = delete;
+  uint8_t* data() { return data_; }
+  bool ok() const { return data_ != nullptr; }
+  void Fill(std::mt19937& rng) {
+    for (size_t i = 0; i < size_; ++i) data_[i] = static_cast<uint8_t>(rng());
+  }
+  std::vector<uint8_t> Copy() const {
+    return std::vector<uint8_t>(data_, data_ + size_);
+  }
+
+ private:
+  size_t size_, page_ = 0, inner_ = 0, total_ = 0;
+  uint8_t* base_ = nullptr;
+  uint8_t* data_ = nullptr;
+};
+
+TEST(PrimitiveLevels, RowKernelsStayInsideGuardedRows) {
+  const std::vector<const PrimitiveTable*> tables = VectorTables();
+  std::mt19937 rng(17);
+  for (bool at_end : {true, false}) {
+    for (int pairs = 1; pairs <= 80; ++pairs) {
+      const size_t n = static_cast<size_t>(pairs);
+      GuardedBytes y(2 * n, at_end), u(n, at_end), v(n, at_end);
+      ASSERT_TRUE(y.ok() && u.ok() && v.ok());
+      y.Fill(rng);
+      u.Fill(rng);
+      v.Fill(rng);
+      std::vector<uint8_t> want(6 * n);
+      Baseline().decode_bt601_to_bgr(y.data(), u.data(), v.data(),
+                                     want.data(), pairs);
+      for (const PrimitiveTable* t : tables) {
+        GuardedBytes bgr(6 * n, at_end);
+        ASSERT_TRUE(bgr.ok());
+        t->decode_bt601_to_bgr(y.data(), u.data(), v.data(), bgr.data(),
+                               pairs);
+        ASSERT_EQ(bgr.Copy(), want) << LevelName(t->level) << " " << pairs;
+      }
+
+      GuardedBytes row0(8 * n, at_end), row1(8 * n, at_end);
+      ASSERT_TRUE(row0.ok() && row1.ok());
+      row0.Fill(rng);
+      row1.Fill(rng);
+      for (const EncoderKernel& e : kEncoders) {
+        const EncodedRows want_rows =
+            EncodeRows(Baseline().*e.row, row0.Copy(), row1.Copy());
+        for (const PrimitiveTable* t : tables) {
+          GuardedBytes y0(2 * n, at_end), y1(2 * n, at_end), uo(n, at_end),
+              vo(n, at_end);
+          ASSERT_TRUE(y0.ok() && y1.ok() && uo.ok() && vo.ok());
+          (t->*e.row)(row0.data(), row1.data(), y0.data(), y1.data(),
+                      uo.data(), vo.data(), pairs);
+          EncodedRows got(pairs);
+          got.y0 = y0.Copy();
+          got.y1 = y1.Copy();
+          got.u = uo.Copy();
+          got.v = vo.Copy();
+          ASSERT_TRUE(want_rows == got)
+              << e.name << " " << LevelName(t->level) << " " << pairs;
+        }
+      }
+    }
+  }
+}
+
+#endif  // __linux__
+
+}  // namespace
+}  // namespace tintwell
