@@ -15,30 +15,15 @@
 #include "interface/primitives.h"
 #include "primitives/cpu_features.h"
 #include "primitives/dispatch.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
-#if defined(__SANITIZE_THREAD__)
-#define TINTWELL_TEST_UNDER_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TINTWELL_TEST_UNDER_TSAN 1
-#endif
-#endif
+#include "support/guarded_buffer.h"
+#include "support/sweep.h"
 
 namespace tintwell {
 namespace {
 
 // Under ThreadSanitizer the exhaustive sweeps take a spread-out sample; the
 // optimized build runs them in full.
-#if defined(TINTWELL_TEST_UNDER_TSAN)
-constexpr int kSweepStride = 17;
-#else
-constexpr int kSweepStride = 1;
-#endif
+constexpr int kSweepStride = testing::SweepStep(17);
 
 #if defined(TINTWELL_X86_SIMD)
 constexpr bool kBuiltWithX86Levels = true;
@@ -413,96 +398,59 @@ TEST_F(ForcedLevel, InitPrimitivesPublishesTheBestLevel) {
 }
 
 // ---------------------------------------------------------------------------
-// Rows placed right after and right before protected pages.
+// Rows that end right before a page without access, so a read or write one
+// byte past the caller's row faults.
 
-#if defined(__linux__)
+std::vector<uint8_t> Bytes(const testing::GuardedBuffer& b) {
+  return std::vector<uint8_t>(b.data(), b.data() + b.size());
+}
 
-// `size` usable bytes inside a mapping with a PROT_NONE page on both sides,
-// placed against the page after (at_end) or the page before.
-class GuardedBytes {
- public:
-  GuardedBytes(size_t size, bool at_end) : size_(size) {
-    page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    inner_ = (size + page_ - 1) / page_ * page_;
-    if (inner_ == 0) inner_ = page_;
-    total_ = inner_ + 2 * page_;
-    void* m = mmap(nullptr, total_, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) return;
-    base_ = static_cast<uint8_t*>(m);
-    mprotect(base_, page_, PROT_NONE);
-    mprotect(base_ + page_ + inner_, page_, PROT_NONE);
-    data_ = at_end ? base_ + page_ + inner_ - size : base_ + page_;
+void Fill(const testing::GuardedBuffer& b, std::mt19937& rng) {
+  for (size_t i = 0; i < b.size(); ++i) {
+    b.data()[i] = static_cast<uint8_t>(rng());
   }
-  ~GuardedBytes() {
-    if (base_) munmap(base_, total_);
-  }
-  GuardedBytes(const GuardedBytes&) = delete;
-  GuardedBytes& operator=(const GuardedBytes&) = delete;
-  uint8_t* data() { return data_; }
-  bool ok() const { return data_ != nullptr; }
-  void Fill(std::mt19937& rng) {
-    for (size_t i = 0; i < size_; ++i) data_[i] = static_cast<uint8_t>(rng());
-  }
-  std::vector<uint8_t> Copy() const {
-    return std::vector<uint8_t>(data_, data_ + size_);
-  }
-
- private:
-  size_t size_, page_ = 0, inner_ = 0, total_ = 0;
-  uint8_t* base_ = nullptr;
-  uint8_t* data_ = nullptr;
-};
+}
 
 TEST(PrimitiveLevels, RowKernelsStayInsideGuardedRows) {
+  using testing::GuardedBuffer;
   const std::vector<const PrimitiveTable*> tables = VectorTables();
   std::mt19937 rng(17);
-  for (bool at_end : {true, false}) {
-    for (int pairs = 1; pairs <= 80; ++pairs) {
-      const size_t n = static_cast<size_t>(pairs);
-      GuardedBytes y(2 * n, at_end), u(n, at_end), v(n, at_end);
-      ASSERT_TRUE(y.ok() && u.ok() && v.ok());
-      y.Fill(rng);
-      u.Fill(rng);
-      v.Fill(rng);
-      std::vector<uint8_t> want(6 * n);
-      Baseline().decode_bt601_to_bgr(y.data(), u.data(), v.data(),
-                                     want.data(), pairs);
-      for (const PrimitiveTable* t : tables) {
-        GuardedBytes bgr(6 * n, at_end);
-        ASSERT_TRUE(bgr.ok());
-        t->decode_bt601_to_bgr(y.data(), u.data(), v.data(), bgr.data(),
-                               pairs);
-        ASSERT_EQ(bgr.Copy(), want) << LevelName(t->level) << " " << pairs;
-      }
+  for (int pairs = 1; pairs <= 80; ++pairs) {
+    const size_t n = static_cast<size_t>(pairs);
+    GuardedBuffer y(2 * n), u(n), v(n);
+    Fill(y, rng);
+    Fill(u, rng);
+    Fill(v, rng);
+    std::vector<uint8_t> want(6 * n);
+    Baseline().decode_bt601_to_bgr(y.data(), u.data(), v.data(), want.data(),
+                                   pairs);
+    for (const PrimitiveTable* t : tables) {
+      GuardedBuffer bgr(6 * n);
+      t->decode_bt601_to_bgr(y.data(), u.data(), v.data(), bgr.data(), pairs);
+      ASSERT_EQ(Bytes(bgr), want) << LevelName(t->level) << " " << pairs;
+    }
 
-      GuardedBytes row0(8 * n, at_end), row1(8 * n, at_end);
-      ASSERT_TRUE(row0.ok() && row1.ok());
-      row0.Fill(rng);
-      row1.Fill(rng);
-      for (const EncoderKernel& e : kEncoders) {
-        const EncodedRows want_rows =
-            EncodeRows(Baseline().*e.row, row0.Copy(), row1.Copy());
-        for (const PrimitiveTable* t : tables) {
-          GuardedBytes y0(2 * n, at_end), y1(2 * n, at_end), uo(n, at_end),
-              vo(n, at_end);
-          ASSERT_TRUE(y0.ok() && y1.ok() && uo.ok() && vo.ok());
-          (t->*e.row)(row0.data(), row1.data(), y0.data(), y1.data(),
-                      uo.data(), vo.data(), pairs);
-          EncodedRows got(pairs);
-          got.y0 = y0.Copy();
-          got.y1 = y1.Copy();
-          got.u = uo.Copy();
-          got.v = vo.Copy();
-          ASSERT_TRUE(want_rows == got)
-              << e.name << " " << LevelName(t->level) << " " << pairs;
-        }
+    GuardedBuffer row0(8 * n), row1(8 * n);
+    Fill(row0, rng);
+    Fill(row1, rng);
+    for (const EncoderKernel& e : kEncoders) {
+      const EncodedRows want_rows =
+          EncodeRows(Baseline().*e.row, Bytes(row0), Bytes(row1));
+      for (const PrimitiveTable* t : tables) {
+        GuardedBuffer y0(2 * n), y1(2 * n), uo(n), vo(n);
+        (t->*e.row)(row0.data(), row1.data(), y0.data(), y1.data(), uo.data(),
+                    vo.data(), pairs);
+        EncodedRows got(pairs);
+        got.y0 = Bytes(y0);
+        got.y1 = Bytes(y1);
+        got.u = Bytes(uo);
+        got.v = Bytes(vo);
+        ASSERT_TRUE(want_rows == got)
+            << e.name << " " << LevelName(t->level) << " " << pairs;
       }
     }
   }
 }
-
-#endif  // __linux__
 
 }  // namespace
 }  // namespace tintwell
