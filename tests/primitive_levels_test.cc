@@ -132,6 +132,25 @@ std::string DescribeEncodeMismatch(const EncodedRows& want,
   return "no difference";
 }
 
+// Every encoder of every table in `tables` against the baseline on one row
+// pair.
+::testing::AssertionResult EncodersMatchBaseline(
+    const std::vector<const PrimitiveTable*>& tables,
+    const std::vector<uint8_t>& row0, const std::vector<uint8_t>& row1) {
+  for (const EncoderKernel& e : kEncoders) {
+    const EncodedRows want = EncodeRows(Baseline().*e.row, row0, row1);
+    for (const PrimitiveTable* t : tables) {
+      const EncodedRows got = EncodeRows(t->*e.row, row0, row1);
+      if (!(want == got)) {
+        return ::testing::AssertionFailure()
+               << e.name << " " << LevelName(t->level) << ": "
+               << DescribeEncodeMismatch(want, got, row0, row1);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(PrimitiveLevels, DecoderMatchesBaselineForEveryYuvTriple) {
   const std::vector<const PrimitiveTable*> tables = VectorTables();
   // One row per V value: pair i has U = i / 128 and the Y values
@@ -181,15 +200,7 @@ TEST(PrimitiveLevels, EncodersMatchBaselineForEveryColourAtEveryPosition) {
         px[3] = static_cast<uint8_t>(rng());
       }
     }
-    for (const EncoderKernel& e : kEncoders) {
-      const EncodedRows want = EncodeRows(Baseline().*e.row, row0, row1);
-      for (const PrimitiveTable* t : tables) {
-        const EncodedRows got = EncodeRows(t->*e.row, row0, row1);
-        ASSERT_TRUE(want == got)
-            << e.name << " " << LevelName(t->level) << ": "
-            << DescribeEncodeMismatch(want, got, row0, row1);
-      }
-    }
+    ASSERT_TRUE(EncodersMatchBaseline(tables, row0, row1));
   }
 }
 
@@ -236,15 +247,7 @@ TEST(PrimitiveLevels, EncodersMatchBaselineOverBlockSums) {
           }
         }
       }
-      for (const EncoderKernel& e : kEncoders) {
-        const EncodedRows want = EncodeRows(Baseline().*e.row, row0, row1);
-        for (const PrimitiveTable* t : tables) {
-          const EncodedRows got = EncodeRows(t->*e.row, row0, row1);
-          ASSERT_TRUE(want == got)
-              << e.name << " " << LevelName(t->level) << ": "
-              << DescribeEncodeMismatch(want, got, row0, row1);
-        }
-      }
+      ASSERT_TRUE(EncodersMatchBaseline(tables, row0, row1));
     }
   }
 }

@@ -92,37 +92,6 @@ struct Avx2 {
 
 }  // namespace
 
-void DecodeRowBT601ToBGR_Avx2(const uint8_t* y, const uint8_t* u,
-                               const uint8_t* v, uint8_t* bgr, int pairs) {
-  DecodeRowVector<Avx2>(y, u, v, bgr, pairs);
-}
-
-void EncodeRowBT709_Avx2(const uint8_t* bgra0, const uint8_t* bgra1,
-                          uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
-                          int pairs) {
-  const StudioEncoder<Avx2> enc(coeff::kEncBT709);
-  EncodeRowVector<Avx2>(enc, bgra0, bgra1, y0, y1, u, v, pairs);
-}
-
-void EncodeRowBT601_Avx2(const uint8_t* bgra0, const uint8_t* bgra1,
-                          uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
-                          int pairs) {
-  const StudioEncoder<Avx2> enc(coeff::kEncBT601);
-  EncodeRowVector<Avx2>(enc, bgra0, bgra1, y0, y1, u, v, pairs);
-}
-
-void EncodeRowBT709Full_Avx2(const uint8_t* bgra0, const uint8_t* bgra1,
-                              uint8_t* y0, uint8_t* y1, uint8_t* u,
-                              uint8_t* v, int pairs) {
-  const Full709Encoder<Avx2> enc;
-  EncodeRowVector<Avx2>(enc, bgra0, bgra1, y0, y1, u, v, pairs);
-}
-
-void EncodeRowBT601Full_Avx2(const uint8_t* bgra0, const uint8_t* bgra1,
-                              uint8_t* y0, uint8_t* y1, uint8_t* u,
-                              uint8_t* v, int pairs) {
-  const Full601Encoder<Avx2> enc;
-  EncodeRowVector<Avx2>(enc, bgra0, bgra1, y0, y1, u, v, pairs);
-}
+TINTWELL_DEFINE_VECTOR_ROW_KERNELS(Avx2, Avx2)
 
 }  // namespace tintwell

@@ -72,37 +72,6 @@ struct Sse41 {
 
 }  // namespace
 
-void DecodeRowBT601ToBGR_Sse41(const uint8_t* y, const uint8_t* u,
-                               const uint8_t* v, uint8_t* bgr, int pairs) {
-  DecodeRowVector<Sse41>(y, u, v, bgr, pairs);
-}
-
-void EncodeRowBT709_Sse41(const uint8_t* bgra0, const uint8_t* bgra1,
-                          uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
-                          int pairs) {
-  const StudioEncoder<Sse41> enc(coeff::kEncBT709);
-  EncodeRowVector<Sse41>(enc, bgra0, bgra1, y0, y1, u, v, pairs);
-}
-
-void EncodeRowBT601_Sse41(const uint8_t* bgra0, const uint8_t* bgra1,
-                          uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
-                          int pairs) {
-  const StudioEncoder<Sse41> enc(coeff::kEncBT601);
-  EncodeRowVector<Sse41>(enc, bgra0, bgra1, y0, y1, u, v, pairs);
-}
-
-void EncodeRowBT709Full_Sse41(const uint8_t* bgra0, const uint8_t* bgra1,
-                              uint8_t* y0, uint8_t* y1, uint8_t* u,
-                              uint8_t* v, int pairs) {
-  const Full709Encoder<Sse41> enc;
-  EncodeRowVector<Sse41>(enc, bgra0, bgra1, y0, y1, u, v, pairs);
-}
-
-void EncodeRowBT601Full_Sse41(const uint8_t* bgra0, const uint8_t* bgra1,
-                              uint8_t* y0, uint8_t* y1, uint8_t* u,
-                              uint8_t* v, int pairs) {
-  const Full601Encoder<Sse41> enc;
-  EncodeRowVector<Sse41>(enc, bgra0, bgra1, y0, y1, u, v, pairs);
-}
+TINTWELL_DEFINE_VECTOR_ROW_KERNELS(Sse41, Sse41)
 
 }  // namespace tintwell

@@ -474,4 +474,38 @@ void EncodeRowVector(const Encoder& enc, const uint8_t* bgra0,
 }  // namespace
 }  // namespace tintwell
 
+// Defines the level's five row kernels declared in row_kernels.h, e.g.
+// EncodeRowBT709_Avx2, on the lane operations `Ops`. Use inside namespace
+// tintwell.
+#define TINTWELL_DEFINE_VECTOR_ROW_KERNELS(Level, Ops)                        \
+  void DecodeRowBT601ToBGR_##Level(const uint8_t* y, const uint8_t* u,        \
+                                   const uint8_t* v, uint8_t* bgr,            \
+                                   int pairs) {                               \
+    DecodeRowVector<Ops>(y, u, v, bgr, pairs);                                \
+  }                                                                           \
+  void EncodeRowBT709_##Level(const uint8_t* bgra0, const uint8_t* bgra1,     \
+                              uint8_t* y0, uint8_t* y1, uint8_t* u,           \
+                              uint8_t* v, int pairs) {                        \
+    const StudioEncoder<Ops> enc(coeff::kEncBT709);                           \
+    EncodeRowVector<Ops>(enc, bgra0, bgra1, y0, y1, u, v, pairs);             \
+  }                                                                           \
+  void EncodeRowBT601_##Level(const uint8_t* bgra0, const uint8_t* bgra1,     \
+                              uint8_t* y0, uint8_t* y1, uint8_t* u,           \
+                              uint8_t* v, int pairs) {                        \
+    const StudioEncoder<Ops> enc(coeff::kEncBT601);                           \
+    EncodeRowVector<Ops>(enc, bgra0, bgra1, y0, y1, u, v, pairs);             \
+  }                                                                           \
+  void EncodeRowBT709Full_##Level(const uint8_t* bgra0, const uint8_t* bgra1, \
+                                  uint8_t* y0, uint8_t* y1, uint8_t* u,       \
+                                  uint8_t* v, int pairs) {                    \
+    const Full709Encoder<Ops> enc;                                            \
+    EncodeRowVector<Ops>(enc, bgra0, bgra1, y0, y1, u, v, pairs);             \
+  }                                                                           \
+  void EncodeRowBT601Full_##Level(const uint8_t* bgra0, const uint8_t* bgra1, \
+                                  uint8_t* y0, uint8_t* y1, uint8_t* u,       \
+                                  uint8_t* v, int pairs) {                    \
+    const Full601Encoder<Ops> enc;                                            \
+    EncodeRowVector<Ops>(enc, bgra0, bgra1, y0, y1, u, v, pairs);             \
+  }
+
 #endif  // TINTWELL_PRIMITIVES_ROW_KERNELS_X86_INL_H_
