@@ -24,6 +24,8 @@ namespace {
 // Under ThreadSanitizer the exhaustive sweeps take a spread-out sample; the
 // optimized build runs them in full.
 constexpr int kSweepStride = testing::SweepStep(17);
+// The encoder sweeps run the slow baseline on 2^16 to 2^20 blocks per step.
+constexpr int kEncoderSweepStride = testing::SweepStep(64);
 
 #if defined(TINTWELL_X86_SIMD)
 constexpr bool kBuiltWithX86Levels = true;
@@ -189,7 +191,7 @@ TEST(PrimitiveLevels, EncodersMatchBaselineForEveryColourAtEveryPosition) {
   constexpr uint32_t kAdd[4] = {0, 12345, 777, 31337};
   std::vector<uint8_t> row0(8 * kPairs), row1(8 * kPairs);
   std::mt19937 rng(7);
-  for (int r = 0; r < 256; r += kSweepStride) {
+  for (int r = 0; r < 256; r += kEncoderSweepStride) {
     for (uint32_t j = 0; j < kPairs; ++j) {
       for (int p = 0; p < 4; ++p) {
         const uint32_t bg = (j * kMul[p] + kAdd[p]) & 0xFFFF;
@@ -212,7 +214,9 @@ TEST(PrimitiveLevels, EncodersMatchBaselineOverBlockSums) {
   const std::vector<const PrimitiveTable*> tables = VectorTables();
   constexpr int kMaxSum = 1020;
   constexpr int kSide = kMaxSum + 1;
-  constexpr int kPairs = kSide * kSide;
+  // Every value of the second sum; the first in steps under ThreadSanitizer.
+  constexpr int kFirstStep = testing::SweepStep(16);
+  constexpr int kPairs = (kSide + kFirstStep - 1) / kFirstStep * kSide;
   const int fixed_values[] = {0, 1, 510, 677, 1019, 1020};
   std::vector<uint8_t> row0(8 * kPairs), row1(8 * kPairs);
   auto spread = [](int sum, int block, int out[4]) {
@@ -230,9 +234,9 @@ TEST(PrimitiveLevels, EncodersMatchBaselineOverBlockSums) {
   for (int axis = 0; axis < 3; ++axis) {
     for (size_t f = 0; f < sizeof fixed_values / sizeof fixed_values[0];
          f += kSweepStride > 1 ? 2 : 1) {
-      for (int a = 0; a < kSide; ++a) {
+      for (int a = 0; a < kSide; a += kFirstStep) {
         for (int b = 0; b < kSide; ++b) {
-          const int block = a * kSide + b;
+          const int block = a / kFirstStep * kSide + b;
           int sums[3];
           sums[axis] = fixed_values[f];
           sums[(axis + 1) % 3] = a;
