@@ -53,10 +53,12 @@ const FrameSize kLargeFrames[] = {
 
 #if defined(__SANITIZE_THREAD__)
 // Under ThreadSanitizer every conversion is far slower; the race checks need
-// the bands, not every selector.
+// the bands, not every selector nor the 4K frame.
 const int kSelectors[] = {0, 3};
+constexpr int64_t kMaxPixels = 1920 * 1920;
 #else
 const int kSelectors[] = {0, 1, 2, 3, -1, 9};
+constexpr int64_t kMaxPixels = INT64_MAX;
 #endif
 
 PlanarFrame MakePlanes(const FrameSize& s, uint32_t seed) {
@@ -69,6 +71,7 @@ PlanarFrame MakePlanes(const FrameSize& s, uint32_t seed) {
 TEST(Banded, EncodingEqualsOneWholeFrameCall) {
   uint32_t seed = 1;
   for (const FrameSize& s : kLargeFrames) {
+    if (int64_t{s.width} * s.height > kMaxPixels) continue;
     const std::vector<uint8_t> src =
         RandomBytes(BGRASize(s.width, s.height), seed++);
     const PlanarFrame before = MakePlanes(s, seed++);
@@ -94,6 +97,7 @@ TEST(Banded, EncodingEqualsOneWholeFrameCall) {
 TEST(Banded, DecodingEqualsOneWholeFrameCall) {
   uint32_t seed = 100;
   for (const FrameSize& s : kLargeFrames) {
+    if (int64_t{s.width} * s.height > kMaxPixels) continue;
     const PlanarFrame f = MakePlanes(s, seed++);
     const std::vector<uint8_t> before =
         RandomBytes(BGRASize(s.width, s.height), seed++);
