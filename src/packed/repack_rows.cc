@@ -42,12 +42,16 @@ const RepackRows* RepackRowsForLevel(RepackLevel level) {
       return &kScalarRows;
 #if defined(TINTWELL_X86_SIMD)
     // The kernel files are compiled for SSE4.1 and AVX2 respectively, so the
-    // compiler may use any instruction of those levels in them.
+    // compiler may use any instruction of those levels in them; the AVX2
+    // kernels hand short rows to the SSE4.1-compiled ones.
     case RepackLevel::kSsse3:
       return libyuv::TestCpuFlag(libyuv::kCpuHasSSE41) ? &kSsse3Rows
                                                        : nullptr;
     case RepackLevel::kAvx2:
-      return libyuv::TestCpuFlag(libyuv::kCpuHasAVX2) ? &kAvx2Rows : nullptr;
+      return libyuv::TestCpuFlag(libyuv::kCpuHasSSE41) &&
+                     libyuv::TestCpuFlag(libyuv::kCpuHasAVX2)
+                 ? &kAvx2Rows
+                 : nullptr;
 #endif
     default:
       return nullptr;

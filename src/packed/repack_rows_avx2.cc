@@ -1,5 +1,6 @@
-// AVX2 repacking kernels, 8 pixels per step, walked as
-// WalkRowInSteps describes; loads and stores stay inside the row.
+// AVX2 repacking kernels, 32 pixels per step, walked as WalkRowInSteps
+// describes; rows under one step take the SSSE3 kernels (every AVX2
+// processor has SSE4.1). Loads and stores stay inside the row.
 #include <immintrin.h>
 
 #include "packed/repack_rows.h"
@@ -8,33 +9,53 @@
 namespace tintwell {
 namespace {
 
-constexpr ptrdiff_t kStep = 8;
+constexpr ptrdiff_t kStep = 32;
+
+// Two 16-byte loads into the low and the high lane.
+inline __m256i LoadLanes(const uint8_t* low, const uint8_t* high) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
 
 // 8 BGR pixels are 24 bytes: the low lane loads bytes 0..15 (pixels 0..3 in
 // 0..11), the high lane bytes 8..23 (pixels 4..7 in 4..15), so no load
-// passes the 24 bytes of the step.
-inline void WidenStep(const uint8_t* src, uint8_t* dst, __m256i spread,
-                      __m256i alpha) {
-  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-  const __m128i high =
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8));
-  const __m256i bgr =
-      _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-  const __m256i bgra = _mm256_or_si256(_mm256_shuffle_epi8(bgr, spread), alpha);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), bgra);
+// passes the 24 bytes of the group.
+inline void WidenEight(const uint8_t* src, uint8_t* dst, __m256i spread,
+                       __m256i alpha) {
+  const __m256i bgr = LoadLanes(src, src + 8);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                      _mm256_or_si256(_mm256_shuffle_epi8(bgr, spread), alpha));
 }
 
-// Packs each lane's 4 pixels into its bytes 0..11, joins the two 12-byte
-// halves into bytes 0..23 and stores exactly those 24 bytes.
-inline void NarrowStep(const uint8_t* src, uint8_t* dst, __m256i pack,
-                       __m256i join) {
-  const __m256i bgra = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
-  const __m256i bgr =
-      _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(bgra, pack), join);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                   _mm256_castsi256_si128(bgr));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 16),
-                   _mm256_extracti128_si256(bgr, 1));
+inline void WidenStep(const uint8_t* src, uint8_t* dst, __m256i spread,
+                      __m256i alpha) {
+  WidenEight(src + 0, dst + 0, spread, alpha);
+  WidenEight(src + 24, dst + 32, spread, alpha);
+  WidenEight(src + 48, dst + 64, spread, alpha);
+  WidenEight(src + 72, dst + 96, spread, alpha);
+}
+
+// The low lanes carry pixels 0..15 and the high lanes pixels 16..31, each
+// lane packed as the SSSE3 kernel packs 16 pixels into 48 bytes; the three
+// stores then join the lanes' halves in output order.
+inline void NarrowStep(const uint8_t* src, uint8_t* dst, __m256i pack) {
+  // Each lane of p_k holds 4 pixels in bytes 0..11 and zeros in 12..15.
+  const __m256i p0 = _mm256_shuffle_epi8(LoadLanes(src + 0, src + 64), pack);
+  const __m256i p1 = _mm256_shuffle_epi8(LoadLanes(src + 16, src + 80), pack);
+  const __m256i p2 = _mm256_shuffle_epi8(LoadLanes(src + 32, src + 96), pack);
+  const __m256i p3 = _mm256_shuffle_epi8(LoadLanes(src + 48, src + 112), pack);
+  // Lanes of o0, o1, o2: output bytes {0, 48}, {16, 64}, {32, 80} + 0..15.
+  const __m256i o0 = _mm256_or_si256(p0, _mm256_slli_si256(p1, 12));
+  const __m256i o1 =
+      _mm256_or_si256(_mm256_srli_si256(p1, 4), _mm256_slli_si256(p2, 8));
+  const __m256i o2 =
+      _mm256_or_si256(_mm256_srli_si256(p2, 8), _mm256_slli_si256(p3, 4));
+  __m256i* out = reinterpret_cast<__m256i*>(dst);
+  _mm256_storeu_si256(out + 0, _mm256_permute2x128_si256(o0, o1, 0x20));
+  _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(o2, o0, 0x30));
+  _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(o1, o2, 0x31));
 }
 
 }  // namespace
@@ -50,7 +71,7 @@ void BGRToBGRARow_AVX2(const uint8_t* src_bgr, uint8_t* dst_bgra,
       [&](ptrdiff_t x) {
         WidenStep(src_bgr + 3 * x, dst_bgra + 4 * x, spread, alpha);
       },
-      [&] { BGRToBGRARow_Scalar(src_bgr, dst_bgra, width); });
+      [&] { BGRToBGRARow_SSSE3(src_bgr, dst_bgra, width); });
 }
 
 void BGRAToBGRRow_AVX2(const uint8_t* src_bgra, uint8_t* dst_bgr,
@@ -58,13 +79,12 @@ void BGRAToBGRRow_AVX2(const uint8_t* src_bgra, uint8_t* dst_bgr,
   const __m256i pack = _mm256_setr_epi8(
       0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
       0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-  const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
   WalkRowInSteps<kStep>(
       width,
       [&](ptrdiff_t x) {
-        NarrowStep(src_bgra + 4 * x, dst_bgr + 3 * x, pack, join);
+        NarrowStep(src_bgra + 4 * x, dst_bgr + 3 * x, pack);
       },
-      [&] { BGRAToBGRRow_Scalar(src_bgra, dst_bgr, width); });
+      [&] { BGRAToBGRRow_SSSE3(src_bgra, dst_bgr, width); });
 }
 
 }  // namespace tintwell
