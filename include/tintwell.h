@@ -3,7 +3,8 @@
  * planar YCbCr 4:2:0, and a BMP snapshot writer.
  *
  * Every function returns 1 on success and 0 when the call was rejected or
- * the conversion could not run; a 0 result means no output byte was written.
+ * the conversion could not run; a 0 result means no output byte was written
+ * (except a BMP file whose writing failed part-way, see SaveARGB32ToBMP).
  * All buffers belong to the caller and must stay valid for the duration of
  * the call. Calls on distinct buffers may run on several threads at once.
  *
@@ -56,7 +57,11 @@ TINTWELL_API int32_t BGRAToBGR(uint8_t* dst_bgr, int32_t dst_width,
                                int32_t dst_height, const uint8_t* src_bgra,
                                int32_t src_width, int32_t src_height);
 
-/* Writes a BGRA frame (top row first, caller stride) as a 32-bit BMP file. */
+/* Writes a BGRA frame (top row first, caller stride) as a 32-bit BMP file.
+ * Returns 0 and creates nothing for a null or unopenable path, null pixels
+ * with rows to write, a negative size, or a file that would pass 2^31 - 1
+ * bytes. Returns 0 when a write or the close fails; the incomplete file is
+ * left in place. */
 TINTWELL_API int32_t SaveARGB32ToBMP(const wchar_t* path,
                                      const uint8_t* bgra, int32_t width,
                                      int32_t stride, int32_t height);
