@@ -37,7 +37,10 @@ std::vector<uint8_t> MakeTestCard(int width, int height) {
     for (int col = 0; col < width; ++col) {
       Bgr px{};
       if (band == 0) {
-        px = kBars[std::min(col * bars / std::max(width, 1), bars - 1)];
+        // Bar edges fall on even columns, between 2x2 chroma blocks, so
+        // the bars themselves survive 4:2:0 without colour bleeding.
+        const int blocks = std::max((width + 1) / 2, 1);
+        px = kBars[std::min((col / 2) * bars / blocks, bars - 1)];
       } else if (band == 1) {
         const uint8_t level =
             static_cast<uint8_t>(col * 255 / std::max(width - 1, 1));

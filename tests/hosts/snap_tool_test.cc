@@ -1,0 +1,419 @@
+// tintwell-snap run as a user runs it: its error exits, raw 4:2:0 files to
+// BMP snapshots and back, and BMP files written by other programs. Expected
+// pixels come from the library's exports called in this process; written
+// BMP files are read back with OpenCV's decoder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "tintwell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+  int exit_code;
+  std::string output;  // standard output and standard error together
+};
+
+std::string Quote(const std::string& arg) {
+  std::string q = "'";
+  for (char c : arg) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+ToolRun RunTool(const std::vector<std::string>& args) {
+  std::string command = Quote(TINTWELL_SNAP);
+  for (const std::string& a : args) command += " " + Quote(a);
+  command += " 2>&1";
+  ToolRun run{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    run.output.append(buffer, n);
+  }
+  const int status = pclose(pipe);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class SnapTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("tintwell-snap-" + std::to_string(getpid()) + "-" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name); }
+
+  static void WriteFile(const std::string& path,
+                        const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  static std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+  size_t FileCount() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir_),
+                                             fs::directory_iterator()));
+  }
+
+  fs::path dir_;
+};
+
+std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint8_t> bytes(n);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+  return bytes;
+}
+
+size_t ChromaSide(int side) { return static_cast<size_t>(side + 1) / 2; }
+
+size_t PlanarFrameBytes(int w, int h) {
+  return static_cast<size_t>(w) * h + 2 * ChromaSide(w) * ChromaSide(h);
+}
+
+// The library's decode of one raw 4:2:0 frame.
+std::vector<uint8_t> DecodeFrame(const uint8_t* frame, int w, int h,
+                                 int32_t selector) {
+  const size_t cw = ChromaSide(w), chroma = cw * ChromaSide(h);
+  const uint8_t* y = frame;
+  const uint8_t* u = y + static_cast<size_t>(w) * h;
+  const uint8_t* v = u + chroma;
+  std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4);
+  EXPECT_EQ(YUV420ToBGRA(bgra.data(), w, h, y, w, u, static_cast<int>(cw), v,
+                         static_cast<int>(cw), selector),
+            1);
+  return bgra;
+}
+
+// The library's encode of one even-sized BGRA frame, as raw 4:2:0 bytes.
+std::vector<uint8_t> EncodeFrame(const uint8_t* bgra, int w, int h,
+                                 int32_t selector) {
+  std::vector<uint8_t> frame(PlanarFrameBytes(w, h));
+  uint8_t* y = frame.data();
+  uint8_t* u = y + static_cast<size_t>(w) * h;
+  uint8_t* v = u + (w / 2) * (h / 2);
+  EXPECT_EQ(BGRAToYUV420(y, w, u, w / 2, v, w / 2, bgra, w, h, selector), 1);
+  return frame;
+}
+
+// B, G, R of a snapshot read with OpenCV equal those of the expected frame.
+void ExpectSnapshot(const std::string& path, const std::vector<uint8_t>& bgra,
+                    int w, int h) {
+  const cv::Mat image = cv::imread(path, cv::IMREAD_COLOR);
+  ASSERT_FALSE(image.empty()) << path;
+  ASSERT_EQ(image.cols, w);
+  ASSERT_EQ(image.rows, h);
+  int mismatches = 0;
+  for (int r = 0; r < h; ++r) {
+    for (int c = 0; c < w; ++c) {
+      const cv::Vec3b got = image.at<cv::Vec3b>(r, c);
+      const uint8_t* want = &bgra[(static_cast<size_t>(r) * w + c) * 4];
+      for (int k = 0; k < 3; ++k) mismatches += got[k] != want[k];
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << path;
+}
+
+struct Matrix {
+  const char* name;
+  int32_t selector;
+};
+constexpr Matrix kMatrices[] = {{"bt709", TINTWELL_BT709},
+                                {"bt709full", TINTWELL_BT709_FULL},
+                                {"bt601", TINTWELL_BT601},
+                                {"bt601full", TINTWELL_BT601_FULL}};
+
+TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
+  // Two 4x4 frames of 24 bytes, and a file one byte too long.
+  WriteFile(Path("two.yuv"), RandomBytes(48, 1));
+  WriteFile(Path("long.yuv"), RandomBytes(49, 2));
+  WriteFile(Path("odd.bgra"), RandomBytes(4 * 4 * 4 + 3, 3));
+  std::vector<uint8_t> truncated_bmp = {'B', 'M'};
+  truncated_bmp.resize(60);
+  truncated_bmp[14] = 40;    // info header size
+  truncated_bmp[18] = 8;     // width 8
+  truncated_bmp[22] = 8;     // height 8
+  truncated_bmp[26] = 1;     // planes
+  truncated_bmp[28] = 32;    // bits per pixel
+  truncated_bmp[10] = 54;    // pixel data offset
+  WriteFile(Path("short.bmp"), truncated_bmp);
+  const size_t files_before = FileCount();
+
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"decode", "--size", "4x4", Path("missing.yuv")}, 1, "cannot open"},
+      {{"decode", "--size", "4x4", Path("long.yuv")}, 1,
+       "49 bytes, not a whole number of 4x4 4:2:0 frames (24 bytes each)"},
+      {{"decode", "--size", "4x4", Path("two.yuv")}, 0, nullptr},
+      {{"decode", "--size", "4x4", "--frames", "3", Path("two.yuv")}, 1,
+       "holds 2 frames"},
+      {{"decode", "--size", "4x4", "--start", "2", Path("two.yuv")}, 1,
+       "past the end"},
+      {{"decode", "--bogus", Path("two.yuv")}, 2, "unknown option '--bogus'"},
+      {{"--bogus"}, 2, "unknown option '--bogus'"},
+      {{"decode", "--size", "4by4", Path("two.yuv")}, 2, "bad --size '4by4'"},
+      {{"decode", "--size", "0x4", Path("two.yuv")}, 2, "bad --size '0x4'"},
+      {{"decode", "--size", "4x4", "--matrix", "bt2020", Path("two.yuv")}, 2,
+       "unknown --matrix 'bt2020'"},
+      {{"decode", Path("two.yuv")}, 2, "decode needs --size"},
+      {{"decode", "--size"}, 2, "--size needs a value"},
+      {{"snapshot", Path("two.yuv")}, 2, "unknown command 'snapshot'"},
+      {{"encode", Path("odd.bgra")}, 2, "needs --size"},
+      {{"encode", "--size", "4x4", Path("odd.bgra")}, 1,
+       "67 bytes, not a whole number of 4x4 BGRA frames"},
+      {{"encode", Path("short.bmp")}, 1, "BMP truncated"},
+      {{"encode", Path("none.bmp")}, 1, "cannot open"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += " " + a;
+    SCOPED_TRACE(joined);
+    // The one valid run is there to show the others fail for their reason:
+    // it writes two snapshots, which are removed again.
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    if (c.message != nullptr) {
+      EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+      EXPECT_EQ(run.output.rfind("tintwell-snap: ", 0), 0u) << run.output;
+      EXPECT_EQ(FileCount(), files_before);
+    } else {
+      fs::remove(Path("two-0000.bmp"));
+      fs::remove(Path("two-0001.bmp"));
+    }
+  }
+}
+
+TEST_F(SnapTool, DecodeWritesEachFrameAsTheLibraryDecodesIt) {
+  struct Case {
+    int w, h;
+    const char* prefix;
+  };
+  // Even and odd sizes (odd ones have chroma planes of ceil(side / 2)), a
+  // single pixel, and an output name that is not ASCII.
+  const Case cases[] = {{6, 4, "even"}, {7, 5, "odd"}, {1, 1, "one"},
+                        {9, 2, "grüße"}};
+  for (const Case& c : cases) {
+    for (const Matrix& m : kMatrices) {
+      SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " +
+                   m.name);
+      const int frames = 3;
+      const size_t frame_bytes = PlanarFrameBytes(c.w, c.h);
+      const std::vector<uint8_t> raw =
+          RandomBytes(frame_bytes * frames, static_cast<uint32_t>(c.w * 131 + m.selector));
+      WriteFile(Path("in.yuv"), raw);
+      const std::string prefix = Path(c.prefix);
+      const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+      const ToolRun run = RunTool({"decode", "--size", size, "--matrix", m.name,
+                               "-o", prefix, Path("in.yuv")});
+      ASSERT_EQ(run.exit_code, 0) << run.output;
+      for (int f = 0; f < frames; ++f) {
+        const std::string name = prefix + "-000" + std::to_string(f) + ".bmp";
+        ExpectSnapshot(name, DecodeFrame(&raw[f * frame_bytes], c.w, c.h,
+                                         m.selector),
+                       c.w, c.h);
+        fs::remove(name);
+      }
+    }
+  }
+}
+
+TEST_F(SnapTool, DecodeSelectsFramesByStartAndCount) {
+  const int w = 4, h = 2;
+  const size_t frame_bytes = PlanarFrameBytes(w, h);
+  const std::vector<uint8_t> raw = RandomBytes(frame_bytes * 5, 7);
+  WriteFile(Path("clip.yuv"), raw);
+  const ToolRun run = RunTool({"decode", "--size", "4x2", "--start", "2",
+                           "--frames", "2", Path("clip.yuv")});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  // Names keep the frame's number in the file; nothing else is written.
+  EXPECT_EQ(FileCount(), 3u);
+  for (int f : {2, 3}) {
+    ExpectSnapshot(Path("clip-000" + std::to_string(f) + ".bmp"),
+                   DecodeFrame(&raw[f * frame_bytes], w, h, TINTWELL_BT601),
+                   w, h);
+  }
+}
+
+TEST_F(SnapTool, EncodeOfRawBgraMatchesTheLibrary) {
+  const int w = 6, h = 4, frames = 3;
+  const size_t bgra_bytes = static_cast<size_t>(w) * h * 4;
+  const std::vector<uint8_t> bgra = RandomBytes(bgra_bytes * frames, 11);
+  WriteFile(Path("in.bgra"), bgra);
+  for (const Matrix& m : kMatrices) {
+    SCOPED_TRACE(m.name);
+    const ToolRun run = RunTool({"encode", "--size", "6x4", "--matrix", m.name,
+                             "--start", "1", Path("in.bgra"), "--output",
+                             Path("out.yuv")});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    std::vector<uint8_t> expected;
+    for (int f = 1; f < frames; ++f) {
+      const std::vector<uint8_t> one =
+          EncodeFrame(&bgra[f * bgra_bytes], w, h, m.selector);
+      expected.insert(expected.end(), one.begin(), one.end());
+    }
+    EXPECT_EQ(ReadFile(Path("out.yuv")), expected);
+  }
+}
+
+// Little-endian BMP of 32-bit pixels stored top-down with bit-field masks
+// in R, G, B, A byte order, the way some capture tools write them.
+std::vector<uint8_t> TopDownRgbaBmp(const std::vector<uint8_t>& bgra, int w,
+                                    int h) {
+  std::vector<uint8_t> f(14 + 56 + bgra.size());
+  auto put32 = [&f](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> 8 * i);
+  };
+  f[0] = 'B';
+  f[1] = 'M';
+  put32(2, static_cast<uint32_t>(f.size()));
+  put32(10, 14 + 56);
+  put32(14, 56);
+  put32(18, static_cast<uint32_t>(w));
+  put32(22, static_cast<uint32_t>(-h));
+  f[26] = 1;
+  f[28] = 32;
+  put32(30, 3);  // bit fields
+  put32(54, 0x000000FF);  // red in byte 0
+  put32(58, 0x0000FF00);  // green in byte 1
+  put32(62, 0x00FF0000);  // blue in byte 2
+  put32(66, 0xFF000000);  // alpha in byte 3
+  for (size_t p = 0; p < bgra.size() / 4; ++p) {
+    uint8_t* d = &f[70 + p * 4];
+    d[0] = bgra[p * 4 + 2];
+    d[1] = bgra[p * 4 + 1];
+    d[2] = bgra[p * 4 + 0];
+    d[3] = bgra[p * 4 + 3];
+  }
+  return f;
+}
+
+TEST_F(SnapTool, EncodeReadsBmpFilesOfOtherWriters) {
+  // Width 6 makes 24-bit rows of 18 bytes, padded to 20 in the file.
+  const int w = 6, h = 4;
+  const size_t bgra_bytes = static_cast<size_t>(w) * h * 4;
+  std::vector<std::vector<uint8_t>> frames;
+  for (uint32_t seed : {21u, 22u, 23u}) {
+    std::vector<uint8_t> f = RandomBytes(bgra_bytes, seed);
+    for (size_t p = 3; p < f.size(); p += 4) f[p] = 255;
+    frames.push_back(f);
+  }
+  // 24-bit bottom-up from OpenCV, 32-bit bottom-up from the library,
+  // 32-bit top-down with masks written here.
+  cv::Mat bgr(h, w, CV_8UC3);
+  for (int p = 0; p < w * h; ++p) {
+    for (int k = 0; k < 3; ++k) bgr.data[p * 3 + k] = frames[0][p * 4 + k];
+  }
+  ASSERT_TRUE(cv::imwrite(Path("a.bmp"), bgr));
+  const std::wstring b_path = fs::path(Path("b.bmp")).wstring();
+  ASSERT_EQ(SaveARGB32ToBMP(b_path.c_str(), frames[1].data(), w, w * 4, h), 1);
+  WriteFile(Path("c.bmp"), TopDownRgbaBmp(frames[2], w, h));
+
+  const ToolRun run = RunTool({"encode", "--matrix", "bt709", Path("a.bmp"),
+                           Path("b.bmp"), Path("c.bmp"), "-o",
+                           Path("abc.yuv")});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::vector<uint8_t> expected;
+  for (const std::vector<uint8_t>& f : frames) {
+    const std::vector<uint8_t> one =
+        EncodeFrame(f.data(), w, h, TINTWELL_BT709);
+    expected.insert(expected.end(), one.begin(), one.end());
+  }
+  EXPECT_EQ(ReadFile(Path("abc.yuv")), expected);
+}
+
+TEST_F(SnapTool, RawFileSurvivesDecodeAndEncodeBack) {
+  // A raw file made by the encoder from uniform 2x2 blocks of colours inside
+  // the gamut: decoding to BMP and encoding that again gives the file back
+  // to within rounding. Odd sizes check that the last column and row are
+  // carried, not left blank.
+  struct Case {
+    int w, h;
+  };
+  for (const Case& c : {Case{16, 8}, Case{7, 5}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const int ew = (c.w + 1) & ~1, eh = (c.h + 1) & ~1;
+    std::vector<uint8_t> bgra(static_cast<size_t>(ew) * eh * 4);
+    for (int r = 0; r < eh; ++r) {
+      for (int col = 0; col < ew; ++col) {
+        uint8_t* p = &bgra[(static_cast<size_t>(r) * ew + col) * 4];
+        p[0] = static_cast<uint8_t>(40 + 10 * (col / 2));
+        p[1] = static_cast<uint8_t>(60 + 20 * (r / 2));
+        p[2] = static_cast<uint8_t>(180 - 8 * (col / 2));
+        p[3] = 255;
+      }
+    }
+    // Crop the even-sized encode to the file's size.
+    const std::vector<uint8_t> even = EncodeFrame(bgra.data(), ew, eh,
+                                                  TINTWELL_BT601);
+    std::vector<uint8_t> raw;
+    for (int r = 0; r < c.h; ++r) {
+      raw.insert(raw.end(), even.begin() + r * ew, even.begin() + r * ew + c.w);
+    }
+    raw.insert(raw.end(), even.begin() + ew * eh, even.end());
+    ASSERT_EQ(raw.size(), PlanarFrameBytes(c.w, c.h));
+    WriteFile(Path("orig.yuv"), raw);
+
+    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+    ToolRun run = RunTool({"decode", "--size", size, Path("orig.yuv")});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    run = RunTool({"encode", Path("orig-0000.bmp"), "-o", Path("back.yuv")});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::vector<uint8_t> back = ReadFile(Path("back.yuv"));
+    ASSERT_EQ(back.size(), raw.size());
+    int worst = 0;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      worst = std::max(worst, std::abs(int(raw[i]) - int(back[i])));
+    }
+    EXPECT_LE(worst, 1);
+  }
+}
+
+TEST_F(SnapTool, DemoRunsWithoutArgumentsAndWritesSnapshotsOnRequest) {
+  ToolRun run = RunTool({});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  for (const Matrix& m : kMatrices) {
+    EXPECT_NE(run.output.find(m.name), std::string::npos) << run.output;
+  }
+  EXPECT_EQ(run.output.find("failed"), std::string::npos) << run.output;
+  run = RunTool({"demo", "--output", Path("demo")});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const cv::Mat card = cv::imread(Path("demo/test-card.bmp"));
+  EXPECT_EQ(card.cols, 1920);
+  EXPECT_EQ(card.rows, 1080);
+  for (const Matrix& m : kMatrices) {
+    EXPECT_TRUE(fs::exists(Path(std::string("demo/round-trip-") + m.name +
+                                ".bmp")));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "progress.h"
+
+#include <cstdio>
+
+#if defined(_WIN32)
+#include <io.h>
+#define TINTWELL_ISATTY _isatty
+#define TINTWELL_FILENO _fileno
+#else
+#include <unistd.h>
+#define TINTWELL_ISATTY isatty
+#define TINTWELL_FILENO fileno
+#endif
+
+namespace tintwell_tools {
+namespace {
+
+constexpr std::chrono::milliseconds kQuietStart{1000};
+constexpr std::chrono::milliseconds kTerminalEvery{200};
+constexpr std::chrono::milliseconds kLogEvery{5000};
+
+}  // namespace
+
+Progress::Progress(const char* label, int64_t total, bool quiet)
+    : label_(label),
+      total_(total),
+      quiet_(quiet),
+      terminal_(TINTWELL_ISATTY(TINTWELL_FILENO(stderr)) != 0),
+      start_(Clock::now()),
+      last_(start_) {}
+
+Progress::~Progress() {
+  if (shown_ && terminal_) std::fputc('\n', stderr);
+}
+
+void Progress::Update(int64_t done) {
+  if (quiet_) return;
+  const Clock::time_point now = Clock::now();
+  if (now - start_ < kQuietStart && done < total_) return;
+  if (!shown_ && done >= total_) return;  // finished before it was worth it
+  if (shown_ && now - last_ < (terminal_ ? kTerminalEvery : kLogEvery) &&
+      done < total_) {
+    return;
+  }
+  const double seconds = std::chrono::duration<double>(now - start_).count();
+  std::fprintf(stderr, "%s%s: %lld/%lld frames, %.1f s%s", terminal_ ? "\r" : "",
+               label_, static_cast<long long>(done),
+               static_cast<long long>(total_), seconds,
+               terminal_ ? "   " : "\n");
+  std::fflush(stderr);
+  shown_ = true;
+  last_ = now;
+}
+
+double Progress::ElapsedSeconds() const {
+  return std::chrono::duration<double>(Clock::now() - start_).count();
+}
+
+}  // namespace tintwell_tools

@@ -1,0 +1,35 @@
+// A progress line on standard error for runs that take a while: nothing for
+// the first second, then "label: done/total frames" refreshed in place on a
+// terminal, or a new line every few seconds when the output is a log.
+#ifndef TINTWELL_TOOLS_PROGRESS_H_
+#define TINTWELL_TOOLS_PROGRESS_H_
+
+#include <chrono>
+#include <cstdint>
+
+namespace tintwell_tools {
+
+class Progress {
+ public:
+  Progress(const char* label, int64_t total, bool quiet);
+  ~Progress();
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
+  void Update(int64_t done);
+  double ElapsedSeconds() const;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  const char* label_;
+  int64_t total_;
+  bool quiet_;
+  bool terminal_;
+  bool shown_ = false;
+  Clock::time_point start_;
+  Clock::time_point last_;
+};
+
+}  // namespace tintwell_tools
+
+#endif  // TINTWELL_TOOLS_PROGRESS_H_
