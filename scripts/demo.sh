@@ -5,4 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target tintwell-snap
+# Without arguments: the demo, with its snapshots in build/demo.
+if [ $# -eq 0 ]; then
+  set -- demo --output build/demo
+fi
 ./build/release/tools/tintwell-snap "$@"

@@ -86,6 +86,7 @@ int RunDecode(const Options& options) {
     progress.Update(i + 1);
   }
   const double seconds = progress.ElapsedSeconds();
+  progress.EndLine();
   std::printf("decoded %" PRId64 " %s of %dx%d (%s) from '%s' to %s%s%s",
               count, count == 1 ? "frame" : "frames", size.width, size.height,
               options.matrix->name, path.c_str(),

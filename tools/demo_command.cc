@@ -159,11 +159,31 @@ int RunDemo(const Options& options) {
   }
   std::printf(
       "\nErrors are in 8-bit levels, from 4:2:0 chroma subsampling and "
-      "rounding.\nbt601full decodes with the JPEG factors, which are not the "
-      "inverse of its\nencoder: grey comes back unchanged, saturated colours "
-      "shift.\n");
+      "rounding.\nbt709 decodes blue with the factor 2.0 (the largest 6-bit "
+      "chroma factor)\ninstead of 2.1124, so strong blues come back darker.\n"
+      "bt601full decodes with the JPEG factors, which are not the inverse of "
+      "its\nencoder: grey comes back unchanged, saturated colours shift.\n");
+  if (!dir.empty() && encoded) {
+    // The card as a raw 4:2:0 file, ready for the decode command.
+    const std::string raw = dir + "/test-card-bt601.yuv";
+    std::FILE* f = std::fopen(raw.c_str(), "wb");
+    const bool saved = f != nullptr &&
+                       std::fwrite(y.data(), 1, y.size(), f) == y.size() &&
+                       std::fwrite(u.data(), 1, u.size(), f) == u.size() &&
+                       std::fwrite(v.data(), 1, v.size(), f) == v.size();
+    if (f == nullptr || std::fclose(f) != 0 || !saved) {
+      ok = Fail("cannot write '" + raw + "'") == 0;
+    } else {
+      written.push_back(raw);
+    }
+  }
   if (!written.empty()) {
-    std::printf("\nwrote %zu snapshots to %s/\n", written.size(), dir.c_str());
+    std::printf("\nwrote to %s/:", dir.c_str());
+    for (const std::string& path : written) {
+      std::printf(" %s", path.substr(dir.size() + 1).c_str());
+    }
+    std::printf("\ntry: tintwell-snap decode --size %dx%d %s/test-card-bt601.yuv\n",
+                w, h, dir.c_str());
   }
   return ok ? 0 : kExitFailure;
 }

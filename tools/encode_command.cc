@@ -232,6 +232,7 @@ int RunEncode(const Options& options) {
     std::filesystem::remove(output, ec);
     return Fail("cannot write '" + output + "'");
   }
+  progress.EndLine();
   std::printf("encoded %" PRId64 " %s of %dx%d (%s) to '%s' in %.2f s\n",
               count, count == 1 ? "frame" : "frames", size.width, size.height,
               options.matrix->name, output.c_str(),

@@ -19,6 +19,9 @@ constexpr std::chrono::milliseconds kQuietStart{1000};
 constexpr std::chrono::milliseconds kTerminalEvery{200};
 constexpr std::chrono::milliseconds kLogEvery{5000};
 
+// The one Progress whose line is open on the terminal, if any.
+Progress* open_line = nullptr;
+
 }  // namespace
 
 Progress::Progress(const char* label, int64_t total, bool quiet)
@@ -29,8 +32,17 @@ Progress::Progress(const char* label, int64_t total, bool quiet)
       start_(Clock::now()),
       last_(start_) {}
 
-Progress::~Progress() {
-  if (shown_ && terminal_) std::fputc('\n', stderr);
+Progress::~Progress() { EndLine(); }
+
+void Progress::EndLine() {
+  if (open_line == this) {
+    std::fputc('\n', stderr);
+    open_line = nullptr;
+  }
+}
+
+void EndAnyProgressLine() {
+  if (open_line != nullptr) open_line->EndLine();
 }
 
 void Progress::Update(int64_t done) {
@@ -49,6 +61,7 @@ void Progress::Update(int64_t done) {
                terminal_ ? "   " : "\n");
   std::fflush(stderr);
   shown_ = true;
+  if (terminal_) open_line = this;
   last_ = now;
 }
 

@@ -18,6 +18,9 @@ class Progress {
 
   void Update(int64_t done);
   double ElapsedSeconds() const;
+  // Ends a progress line left open on a terminal, so the next message
+  // starts on a line of its own.
+  void EndLine();
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -29,6 +32,10 @@ class Progress {
   Clock::time_point start_;
   Clock::time_point last_;
 };
+
+// Ends the progress line of whichever Progress is showing one; for error
+// messages printed while a run is under way.
+void EndAnyProgressLine();
 
 }  // namespace tintwell_tools
 

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "progress.h"
+
 namespace tintwell_tools {
 
 int Fail(const std::string& message) {
+  EndAnyProgressLine();
   std::fprintf(stderr, "tintwell-snap: %s\n", message.c_str());
   return kExitFailure;
 }
