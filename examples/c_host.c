@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -108,62 +109,88 @@ static int ResolveExports(Library lib, struct Exports* exports) {
 }
 
 enum { kWidth = 64, kHeight = 48 };
+enum { kChromaWidth = kWidth / 2, kChromaHeight = kHeight / 2 };
 
-/* A frame of uniform 2x2 blocks whose colours sweep all three channels, so
- * the 4:2:0 round trip differs from the source by rounding only. */
-static void MakeFrame(uint8_t* bgra) {
+/* A BGR frame, as a camera delivers it, of uniform 2x2 blocks whose colours
+ * sweep all three channels: the 4:2:0 round trip then differs from the
+ * source by rounding only. */
+static void MakeFrame(uint8_t* bgr) {
   int row, col;
   for (row = 0; row < kHeight; ++row) {
     for (col = 0; col < kWidth; ++col) {
-      uint8_t* px = bgra + ((size_t)row * kWidth + col) * 4;
+      uint8_t* px = bgr + ((size_t)row * kWidth + col) * 3;
       const int bx = col / 2, by = row / 2;
       px[0] = (uint8_t)(32 + bx * 6);
       px[1] = (uint8_t)(40 + by * 7);
       px[2] = (uint8_t)(200 - bx * 3 - by * 2);
-      px[3] = 255;
     }
   }
 }
 
-static int WorstError(const uint8_t* bgra, const uint8_t* bgr) {
+static int WorstError(const uint8_t* a, const uint8_t* b) {
   int worst = 0;
-  size_t p;
-  int c;
-  for (p = 0; p < (size_t)kWidth * kHeight; ++p) {
-    for (c = 0; c < 3; ++c) {
-      const int d = abs((int)bgra[p * 4 + c] - (int)bgr[p * 3 + c]);
-      if (d > worst) worst = d;
-    }
+  size_t i;
+  for (i = 0; i < (size_t)kWidth * kHeight * 3; ++i) {
+    const int d = abs((int)a[i] - (int)b[i]);
+    if (d > worst) worst = d;
   }
   return worst;
 }
 
-static int Convert(const struct Exports* tw) {
-  enum { kChromaWidth = kWidth / 2, kChromaHeight = kHeight / 2 };
+/* Fails the run with a message when an export returns 0. */
+#define CALL(expr)                                           \
+  do {                                                       \
+    if ((expr) != 1) {                                       \
+      fprintf(stderr, "c_host: %s returned 0\n", #expr);     \
+      return 0;                                              \
+    }                                                        \
+  } while (0)
+
+/* A capture-to-stream round trip through all six exports: BGR is widened to
+ * BGRA, encoded to 4:2:0, and decoded back by both decoders. */
+static int Convert(const struct Exports* tw, const char* snapshot) {
+  static uint8_t bgr[kWidth * kHeight * 3];
   static uint8_t bgra[kWidth * kHeight * 4];
   static uint8_t y[kWidth * kHeight];
   static uint8_t u[kChromaWidth * kChromaHeight];
   static uint8_t v[kChromaWidth * kChromaHeight];
-  static uint8_t bgr[kWidth * kHeight * 3];
-  int worst;
+  static uint8_t decoded_bgra[kWidth * kHeight * 4];
+  static uint8_t decoded_bgr[kWidth * kHeight * 3];
+  int worst_bgr, worst_bgra;
 
-  MakeFrame(bgra);
-  if (tw->BGRAToYUV420(y, kWidth, u, kChromaWidth, v, kChromaWidth, bgra,
-                       kWidth, kHeight, TINTWELL_BT601) != 1) {
-    fprintf(stderr, "c_host: BGRAToYUV420 failed\n");
-    return 0;
-  }
-  if (tw->YUV420ToBGR(bgr, kWidth, kHeight, y, kWidth, u, kChromaWidth, v,
-                      kChromaWidth) != 1) {
-    fprintf(stderr, "c_host: YUV420ToBGR failed\n");
-    return 0;
-  }
-  worst = WorstError(bgra, bgr);
-  printf("BGRA -> 4:2:0 (BT.601) -> BGR, %dx%d: worst error %d levels\n",
-         kWidth, kHeight, worst);
-  if (worst > 2) {
+  MakeFrame(bgr);
+  CALL(tw->BGRToBGRA(bgra, kWidth, kHeight, bgr, kWidth, kHeight));
+
+  CALL(tw->BGRAToYUV420(y, kWidth, u, kChromaWidth, v, kChromaWidth, bgra,
+                        kWidth, kHeight, TINTWELL_BT601));
+  CALL(tw->YUV420ToBGR(decoded_bgr, kWidth, kHeight, y, kWidth, u,
+                       kChromaWidth, v, kChromaWidth));
+  worst_bgr = WorstError(bgr, decoded_bgr);
+
+  CALL(tw->YUV420ToBGRA(decoded_bgra, kWidth, kHeight, y, kWidth, u,
+                        kChromaWidth, v, kChromaWidth, TINTWELL_BT601));
+  CALL(tw->BGRAToBGR(decoded_bgr, kWidth, kHeight, decoded_bgra, kWidth,
+                     kHeight));
+  worst_bgra = WorstError(bgr, decoded_bgr);
+
+  printf("%dx%d BGR -> BGRA -> 4:2:0 (BT.601) and back: worst error %d "
+         "levels decoding to BGR, %d decoding to BGRA\n",
+         kWidth, kHeight, worst_bgr, worst_bgra);
+  if (worst_bgr > 2 || worst_bgra > 3) {
     fprintf(stderr, "c_host: round trip error too large\n");
     return 0;
+  }
+
+  if (snapshot != NULL) {
+    wchar_t wide[4096];
+    const size_t n = mbstowcs(wide, snapshot, sizeof wide / sizeof wide[0]);
+    if (n == (size_t)-1 || n == sizeof wide / sizeof wide[0]) {
+      fprintf(stderr, "c_host: cannot use the path %s\n", snapshot);
+      return 0;
+    }
+    CALL(tw->SaveARGB32ToBMP(wide, decoded_bgra, kWidth, kWidth * 4,
+                             kHeight));
+    printf("wrote %s\n", snapshot);
   }
   return 1;
 }
@@ -174,6 +201,7 @@ int main(int argc, char** argv) {
   Library lib;
   int ok;
 
+  setlocale(LC_CTYPE, ""); /* mbstowcs converts paths in the user's encoding */
   lib = OpenLibrary(path);
   if (lib == NULL) {
     fprintf(stderr, "c_host: cannot load %s: %s\n", path, LoadError());
@@ -182,7 +210,7 @@ int main(int argc, char** argv) {
   ok = ResolveExports(lib, &exports);
   if (ok) {
     printf("loaded %s, resolved the six exports\n", path);
-    ok = Convert(&exports);
+    ok = Convert(&exports, argc > 2 ? argv[2] : NULL);
   }
   CloseLibrary(lib);
   return ok ? 0 : 1;
