@@ -1,8 +1,10 @@
 // tintwell-snap encode: BMP images or raw BGRA frames to one raw planar
 // 4:2:0 file.
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -184,7 +186,9 @@ int RunEncode(const Options& options) {
   }
 
   std::FILE* out = std::fopen(output.c_str(), "wb");
-  if (out == nullptr) return Fail("cannot create '" + output + "'");
+  if (out == nullptr) {
+    return Fail("cannot create '" + output + "': " + std::strerror(errno));
+  }
   auto abandon = [&](const std::string& message) {
     std::fclose(out);
     std::error_code ec;

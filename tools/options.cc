@@ -63,7 +63,8 @@ bool ParseOptions(int argc, char** argv, Options* options,
     } else if (command == "encode") {
       options->command = Command::kEncode;
     } else {
-      *error = "unknown command '" + command + "'";
+      *error = "unknown command '" + command +
+               "' (commands: demo, decode, encode)";
       return false;
     }
   }

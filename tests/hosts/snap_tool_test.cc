@@ -154,6 +154,7 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
   WriteFile(Path("two.yuv"), RandomBytes(48, 1));
   WriteFile(Path("long.yuv"), RandomBytes(49, 2));
   WriteFile(Path("odd.bgra"), RandomBytes(4 * 4 * 4 + 3, 3));
+  WriteFile(Path("one.bgra"), RandomBytes(4 * 4 * 4, 5));
   std::vector<uint8_t> truncated_bmp = {'B', 'M'};
   truncated_bmp.resize(60);
   truncated_bmp[14] = 40;    // info header size
@@ -163,6 +164,10 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
   truncated_bmp[28] = 32;    // bits per pixel
   truncated_bmp[10] = 54;    // pixel data offset
   WriteFile(Path("short.bmp"), truncated_bmp);
+  const std::vector<uint8_t> six_by_four = RandomBytes(6 * 4 * 4, 4);
+  const std::wstring wide_bmp = fs::path(Path("6x4.bmp")).wstring();
+  ASSERT_EQ(SaveARGB32ToBMP(wide_bmp.c_str(), six_by_four.data(), 6, 6 * 4, 4),
+            1);
   const size_t files_before = FileCount();
 
   struct Case {
@@ -193,6 +198,12 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
        "67 bytes, not a whole number of 4x4 BGRA frames"},
       {{"encode", Path("short.bmp")}, 1, "BMP truncated"},
       {{"encode", Path("none.bmp")}, 1, "cannot open"},
+      // Found only when its turn comes: the partial output is removed.
+      {{"encode", "--size", "4x4", Path("one.bgra"), Path("6x4.bmp"), "-o",
+        Path("out.yuv")},
+       1, "is 6x4, not 4x4"},
+      {{"encode", Path("6x4.bmp"), "-o", Path("no-such-dir/out.yuv")}, 1,
+       "cannot create"},
   };
   for (const Case& c : cases) {
     std::string joined;
