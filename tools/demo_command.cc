@@ -100,6 +100,14 @@ int RunDemo(const Options& options) {
   std::vector<std::string> written;
   bool ok = Snapshot(dir, "test-card.bmp", card, &written);
 
+  // The processor path is chosen by the first decode of the process; until
+  // then encoding runs the baseline code. Decode once so that every
+  // conversion is timed on the path a running host uses.
+  BGRAToYUV420(y.data(), w, u.data(), cw, v.data(), cw, card.data(), w, h,
+               TINTWELL_BT601);
+  YUV420ToBGRA(back.data(), w, h, y.data(), w, u.data(), cw, v.data(), cw,
+               TINTWELL_BT601);
+
   std::printf("tintwell demo: %dx%d test card (colour bars, grey ramp, hue "
               "sweep), median of %d runs\n\n",
               w, h, kTimedRuns);
