@@ -2,12 +2,19 @@
 
 #include <libyuv/convert_argb.h>
 
+#include <limits>
+
 #include "interface/primitive_init.h"
 #include "yuv/color_matrix.h"
 #include "yuv/packed_pitch.h"
 
 namespace tintwell {
 namespace {
+
+// libyuv turns a negative height into |height| rows written bottom-up. The
+// most negative int32 has no such magnitude: negating it leaves it negative
+// and libyuv's row loop then runs far past the frame.
+constexpr int32_t kUnflippableHeight = std::numeric_limits<int32_t>::min();
 
 // libyuv's coefficient set for each selector. BT.601 studio range is also
 // the answer for every value outside 0..3, negative ones included.
@@ -30,6 +37,7 @@ bool CanDecodeYUV420ToBGRA(const uint8_t* dst_bgra, int32_t width,
                            int32_t height) {
   int32_t pitch = 0;
   return dst_bgra != nullptr && width > 0 && height != 0 &&
+         height != kUnflippableHeight &&
          PackedPitch(width, kBgraPixelBytes, &pitch);
 }
 
@@ -43,6 +51,7 @@ int32_t sliceYUV420ToBGRA(uint8_t* dst_bgra, int32_t width, int32_t height,
   EnsurePrimitivesInitialized();
   int32_t pitch = 0;
   if (!PackedPitch(width, kBgraPixelBytes, &pitch)) return 0;
+  if (height == kUnflippableHeight) return 0;
   // libyuv refuses a null destination, width <= 0 and height 0 without
   // writing; a negative height writes |height| rows bottom-up.
   const int status = libyuv::I420ToARGBMatrix(

@@ -8,8 +8,8 @@ namespace tintwell {
 // Band converter: decodes the given rows of a 4:2:0 frame into BGRA with
 // pitch width * 4, as one image; a negative height writes |height| rows
 // bottom-up. 1 when the conversion ran, else 0 with nothing written (null
-// plane or destination, negative stride, width <= 0, height 0, or a width
-// whose pitch does not fit 32 bits).
+// plane or destination, negative stride, width <= 0, height 0 or INT32_MIN,
+// or a width whose pitch does not fit 32 bits).
 int32_t sliceYUV420ToBGRA(uint8_t* dst_bgra, int32_t width, int32_t height,
                           const uint8_t* y, int32_t y_stride,
                           const uint8_t* u, int32_t u_stride,
