@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 null_index == 2 ? "=null" : "", u_stride,
                 null_index == 3 ? "=null" : "", v_stride,
                 null_index == 0 ? "=null" : "", width, height, selector);
+  TraceCall(call);
   const int32_t result = BGRAToYUV420(
       null_index == 1 ? nullptr : y.data(), y_stride,
       null_index == 2 ? nullptr : u.data(), u_stride,

@@ -198,10 +198,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const bool has_rows = width > 0 && height > 0;
-  const int64_t image_bytes = int64_t{width} * height * 4;
+  // Both sizes of the header are 32-bit fields: width * height * 4 and 54
+  // more for the file.
+  const int64_t kFieldLimit = std::numeric_limits<uint32_t>::max();
   const bool header_fits =
       width >= 0 && height >= 0 &&
-      54 + image_bytes <= std::numeric_limits<uint32_t>::max();
+      (width == 0 || height <= (kFieldLimit - 54) / 4 / width);
+  const int64_t image_bytes =
+      header_fits ? int64_t{width} * height * 4 : 0;
   const bool valid = kind != PathKind::kNull && header_fits &&
                      !(null_pixels && has_rows);
   // Open questions the target leaves to the library, checked for soundness
@@ -228,6 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::snprintf(call, sizeof(call), "SaveARGB32ToBMP(%s, pixels%s, %d, %d, %d)",
                 kind == PathKind::kNull ? "null" : Utf8(path).c_str(),
                 null_pixels ? "=null" : "", width, stride, height);
+  TraceCall(call);
   const int32_t result = SaveARGB32ToBMP(
       kind == PathKind::kNull ? nullptr : path.c_str(),
       null_pixels ? nullptr : pixels, width, stride, height);

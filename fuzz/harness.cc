@@ -134,6 +134,9 @@ uint8_t ByteSource::Next() {
 
 int64_t RowSpans::Extent() const {
   if (count <= 0 || span <= 0) return 0;
+  // Saturates: extreme sizes only need to compare as too large.
+  const int64_t most = std::numeric_limits<int64_t>::max();
+  if (count > 1 && stride > (most - span) / (count - 1)) return most;
   return (count - 1) * stride + span;
 }
 
@@ -210,6 +213,11 @@ int64_t BufferBytes(const RowSpans& rows, bool call_runs) {
 ExactBuffer::Placement PlacementFrom(uint8_t choice, int index) {
   return (choice >> index) & 1 ? ExactBuffer::Placement::kStartAtFence
                                : ExactBuffer::Placement::kEndAtFence;
+}
+
+void TraceCall(const char* call) {
+  static const bool trace = std::getenv("TINTWELL_FUZZ_TRACE") != nullptr;
+  if (trace) std::fprintf(stderr, "%s\n", call);
 }
 
 void Fail(const char* format, ...) {

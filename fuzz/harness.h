@@ -130,6 +130,9 @@ int64_t BufferBytes(const RowSpans& rows, bool call_runs);
 // Placement for buffer number `index`, from a fuzzer-chosen byte.
 ExactBuffer::Placement PlacementFrom(uint8_t choice, int index);
 
+// Prints the call when TINTWELL_FUZZ_TRACE is set, to see what inputs mean.
+void TraceCall(const char* call);
+
 // Prints the failure and aborts, which libFuzzer records as a crash.
 [[noreturn]] void Fail(const char* format, ...)
     __attribute__((format(printf, 1, 2)));

@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 widen ? "BGRToBGRA" : "BGRAToBGR",
                 null_index == 0 ? "=null" : "", dst_width, dst_height,
                 null_index == 1 ? "=null" : "", src_width, src_height);
+  TraceCall(call);
   uint8_t* const dst_arg = null_index == 0 ? nullptr : dst.data();
   const uint8_t* const src_arg = null_index == 1 ? nullptr : src.data();
   const int32_t result =

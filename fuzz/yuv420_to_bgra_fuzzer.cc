@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 null_index == 1 ? "=null" : "", y_stride,
                 null_index == 2 ? "=null" : "", u_stride,
                 null_index == 3 ? "=null" : "", v_stride, selector);
+  TraceCall(call);
   const int32_t result = YUV420ToBGRA(
       null_index == 0 ? nullptr : dst.data(), width, height,
       null_index == 1 ? nullptr : y.data(), y_stride,

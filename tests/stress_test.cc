@@ -1,0 +1,194 @@
+// Many host threads converting at once: every export family, frames of mixed
+// sizes on both sides of the banded-path limit, every selector. Each call's
+// output must equal the output of the same call made alone on one thread
+// beforehand, bytes it must not write included.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/planar_frame.h"
+#include "tintwell.h"
+
+namespace {
+
+using tintwell::testing::PlanarFrame;
+
+#if defined(__SANITIZE_THREAD__)
+#define TINTWELL_STRESS_SANITIZED 1
+#elif defined(__SANITIZE_ADDRESS__)
+#define TINTWELL_STRESS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define TINTWELL_STRESS_SANITIZED 1
+#endif
+#endif
+
+#if defined(TINTWELL_STRESS_SANITIZED)
+// Sanitized conversions are many times slower; the races need the threads
+// and the bands, not full-HD frames or many rounds.
+constexpr int kThreads = 8;
+constexpr int kRounds = 3;
+constexpr bool kFullHD = false;
+#else
+constexpr int kThreads = 12;
+constexpr int kRounds = 4;
+constexpr bool kFullHD = true;
+#endif
+
+// Everything a thread writes starts as this, so bytes a call leaves alone
+// compare equal too.
+constexpr uint8_t kUnwritten = 0xA5;
+
+enum class Export { kYUV420ToBGR, kYUV420ToBGRA, kBGRAToYUV420 };
+
+struct Size {
+  int width, height;
+};
+
+// Small frames with odd edges and vector tails; banded ones by width, by
+// height, with 4, 2 and 1 stripes; a bottom-up decode on each path.
+std::vector<Size> Sizes() {
+  std::vector<Size> sizes = {{2, 2},     {17, 9},    {64, 48},  {33, 17},
+                             {1920, 8},  {1920, 12}, {1921, 10}, {24, 1080},
+                             {7, 1082}};
+  if (kFullHD) sizes.push_back({1920, 1080});
+  return sizes;
+}
+
+struct Job {
+  Export what;
+  int width, height, selector;
+  PlanarFrame planes;            // input of the decoders
+  std::vector<uint8_t> packed;   // input of the encoder
+  std::vector<uint8_t> expected;
+
+  Job(Export what, Size s, int selector, uint32_t seed)
+      : what(what),
+        width(s.width),
+        height(s.height),
+        selector(selector),
+        // Padded strides, so rows do not simply follow one another.
+        planes(s.width, std::abs(s.height), s.width + 3,
+               (s.width + 1) / 2 + 5) {
+    std::mt19937 rng(seed);
+    if (what == Export::kBGRAToYUV420) {
+      packed.resize(static_cast<size_t>(width) * std::abs(height) * 4);
+      for (uint8_t& b : packed) b = static_cast<uint8_t>(rng() >> 24);
+    } else {
+      planes.FillRandom(seed);
+    }
+  }
+
+  size_t OutputSize() const {
+    const size_t pixels = static_cast<size_t>(width) * std::abs(height);
+    switch (what) {
+      case Export::kYUV420ToBGR:
+        return pixels * 3;
+      case Export::kYUV420ToBGRA:
+        return pixels * 4;
+      case Export::kBGRAToYUV420:
+        break;
+    }
+    return planes.y.size() + planes.u.size() + planes.v.size();
+  }
+
+  // One call into `out` (OutputSize bytes, first set to kUnwritten).
+  int32_t Run(std::vector<uint8_t>& out) const {
+    std::fill(out.begin(), out.end(), kUnwritten);
+    const PlanarFrame& p = planes;
+    switch (what) {
+      case Export::kYUV420ToBGR:
+        return YUV420ToBGR(out.data(), width, height, p.y.data(), p.y_stride,
+                           p.u.data(), p.uv_stride, p.v.data(), p.uv_stride);
+      case Export::kYUV420ToBGRA:
+        return YUV420ToBGRA(out.data(), width, height, p.y.data(),
+                            p.y_stride, p.u.data(), p.uv_stride, p.v.data(),
+                            p.uv_stride, selector);
+      case Export::kBGRAToYUV420:
+        break;
+    }
+    uint8_t* y = out.data();
+    uint8_t* u = y + p.y.size();
+    uint8_t* v = u + p.u.size();
+    return BGRAToYUV420(y, p.y_stride, u, p.uv_stride, v, p.uv_stride,
+                        packed.data(), width, height, selector);
+  }
+
+  std::string Name() const {
+    static const char* const kNames[] = {"YUV420ToBGR", "YUV420ToBGRA",
+                                         "BGRAToYUV420"};
+    std::ostringstream name;
+    name << kNames[static_cast<int>(what)] << " " << width << "x" << height
+         << " selector " << selector;
+    return name.str();
+  }
+};
+
+std::vector<Job> MakeJobs() {
+  const int kSelectors[] = {0, 1, 2, 3, -1, 9};
+  std::vector<Job> jobs;
+  uint32_t seed = 1;
+  for (const Size& s : Sizes()) {
+    jobs.emplace_back(Export::kYUV420ToBGR, s, 0, seed++);
+    for (const int selector : kSelectors) {
+      jobs.emplace_back(Export::kYUV420ToBGRA, s, selector, seed++);
+      jobs.emplace_back(Export::kBGRAToYUV420, s, selector, seed++);
+    }
+    // Bottom-up decoding, on the single-call and the banded path.
+    if (s.width == 17 || s.width == 1920) {
+      jobs.emplace_back(Export::kYUV420ToBGRA, Size{s.width, -s.height},
+                        s.width % 4, seed++);
+    }
+  }
+  return jobs;
+}
+
+TEST(Stress, HostThreadsMatchSingleThreadedResults) {
+  std::vector<Job> jobs = MakeJobs();
+  for (Job& job : jobs) {
+    job.expected.resize(job.OutputSize());
+    ASSERT_EQ(job.Run(job.expected), 1) << job.Name();
+  }
+
+  std::atomic<int> waiting{kThreads};
+  std::atomic<int> mismatches{0};
+  std::mutex first_mutex;
+  std::string first_mismatch;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::vector<uint8_t> out;
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) std::this_thread::yield();
+      // Each thread walks the jobs from its own starting point, so at any
+      // moment different sizes, paths and selectors run side by side.
+      for (int round = 0; round < kRounds; ++round) {
+        for (size_t k = 0; k < jobs.size(); ++k) {
+          const Job& job = jobs[(k + 7 * t + round) % jobs.size()];
+          out.resize(job.OutputSize());
+          const int32_t result = job.Run(out);
+          if (result == 1 && out == job.expected) continue;
+          if (mismatches.fetch_add(1) == 0) {
+            std::lock_guard<std::mutex> lock(first_mutex);
+            first_mismatch = job.Name() + " on thread " + std::to_string(t) +
+                             (result == 1 ? ": output differs"
+                                          : ": returned 0");
+          }
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches.load(), 0) << "first: " << first_mismatch;
+}
+
+}  // namespace
