@@ -258,4 +258,14 @@ void CheckOnlyRowsWritten(const char* call, const char* name,
   }
 }
 
+void CheckResult(const char* call, int32_t result, int32_t expected,
+                 const std::vector<const ExactBuffer*>& inputs,
+                 const std::vector<const ExactBuffer*>& outputs) {
+  if (result != expected) {
+    Fail("%s returned %d, expected %d", call, result, expected);
+  }
+  CheckInputsUnchanged(call, inputs);
+  CheckUntouchedOnFailure(call, result, outputs);
+}
+
 }  // namespace tintwell_fuzz

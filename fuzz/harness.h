@@ -146,6 +146,12 @@ void CheckInputsUnchanged(const char* call,
 void CheckOnlyRowsWritten(const char* call, const char* name,
                           const ExactBuffer& buffer, const RowSpans& written);
 
+// Checks after a call that should return `expected`: the result itself,
+// unchanged inputs, and unchanged outputs when the result is 0.
+void CheckResult(const char* call, int32_t result, int32_t expected,
+                 const std::vector<const ExactBuffer*>& inputs,
+                 const std::vector<const ExactBuffer*>& outputs);
+
 }  // namespace tintwell_fuzz
 
 #endif  // TINTWELL_FUZZ_HARNESS_H_

@@ -4,92 +4,65 @@
 // negative height writes the rows bottom-up. Every pixel is compared with
 // the formula of the selected coefficient set.
 //
-// Input: width, height (3 bytes each), Y, U, V strides (2 bytes each),
-// selector (1), null choice (destination, Y, U, V), buffer placement bits,
-// then pixel bytes.
+// Input: the layout of PlanarArgs, with a selector.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "harness.h"
+#include "planar_call.h"
 #include "support/reference.h"
 #include "tintwell.h"
 
 using namespace tintwell_fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ArgReader args(data, size);
-  const int32_t width = args.Dimension(kLargeWidth);
-  int32_t height = args.Dimension(kLargeHeight);
-  LimitArea(width, &height);
-  const int64_t chroma_width = width > 0 ? (int64_t{width} + 1) / 2 : 0;
-  const int32_t y_stride = args.Stride(width);
-  const int32_t u_stride = args.Stride(chroma_width);
-  const int32_t v_stride = args.Stride(chroma_width);
-  const int32_t selector = args.Selector();
-  const int null_index = args.NullChoice(4);
-  const uint8_t placement = args.Byte();
+  ArgReader reader(data, size);
+  const PlanarArgs a = PlanarArgs::Read(reader, /*has_selector=*/true);
 
   // A height of INT32_MIN has no magnitude to convert bottom-up.
-  const bool runs = null_index < 0 && y_stride >= 0 && u_stride >= 0 &&
-                    v_stride >= 0 && width >= 1 && height != 0 &&
-                    height != std::numeric_limits<int32_t>::min() &&
-                    width <= std::numeric_limits<int32_t>::max() / 4;
-  const int64_t cols = std::max(width, 0);
-  const int64_t rows = height < 0 ? -int64_t{height} : height;
+  const bool runs = a.PlanesAcceptable() && a.PackedPresent() &&
+                    a.width >= 1 && a.height != 0 &&
+                    a.height != std::numeric_limits<int32_t>::min() &&
+                    a.width <= std::numeric_limits<int32_t>::max() / 4;
+  const int64_t cols = std::max(a.width, 0);
+  const int64_t rows = a.height < 0 ? -int64_t{a.height} : a.height;
   const int64_t pitch = cols * 4;
-  const RowSpans dst_rows{rows, pitch, pitch};
+  const int64_t chroma_cols = (cols + 1) / 2;
   const int64_t chroma_rows = (rows + 1) / 2;
+  const RowSpans dst_rows{rows, pitch, pitch};
   const RowSpans plane_rows[3] = {
-      {rows, std::max(y_stride, 0), cols},
-      {chroma_rows, std::max(u_stride, 0), chroma_width},
-      {chroma_rows, std::max(v_stride, 0), chroma_width}};
+      {rows, std::max(a.strides[0], 0), cols},
+      {chroma_rows, std::max(a.strides[1], 0), chroma_cols},
+      {chroma_rows, std::max(a.strides[2], 0), chroma_cols}};
 
-  const int64_t dst_bytes = BufferBytes(dst_rows, runs);
-  int64_t plane_bytes[3];
-  for (int p = 0; p < 3; ++p) plane_bytes[p] = BufferBytes(plane_rows[p], runs);
-  if (dst_bytes < 0 || plane_bytes[0] < 0 || plane_bytes[1] < 0 ||
-      plane_bytes[2] < 0) {
-    return 0;
-  }
+  ByteSource source(reader.rest(), reader.rest_size());
+  PlanarBuffers b;
+  if (!b.Allocate(a, dst_rows, plane_rows, runs, source)) return 0;
 
-  ByteSource source(args.rest(), args.rest_size());
-  ExactBuffer dst(dst_bytes, PlacementFrom(placement, 0));
-  ExactBuffer y(plane_bytes[0], PlacementFrom(placement, 1));
-  ExactBuffer u(plane_bytes[1], PlacementFrom(placement, 2));
-  ExactBuffer v(plane_bytes[2], PlacementFrom(placement, 3));
-  for (ExactBuffer* b : {&y, &u, &v, &dst}) b->Fill(source);
-
-  char call[220];
-  std::snprintf(call, sizeof(call),
-                "YUV420ToBGRA(dst%s, %d, %d, y%s, %d, u%s, %d, v%s, %d, %d)",
-                null_index == 0 ? "=null" : "", width, height,
-                null_index == 1 ? "=null" : "", y_stride,
-                null_index == 2 ? "=null" : "", u_stride,
-                null_index == 3 ? "=null" : "", v_stride, selector);
+  const std::string description =
+      DescribePlanarCall("YUV420ToBGRA", a, /*encoder=*/false, true);
+  const char* call = description.c_str();
   TraceCall(call);
   const int32_t result = YUV420ToBGRA(
-      null_index == 0 ? nullptr : dst.data(), width, height,
-      null_index == 1 ? nullptr : y.data(), y_stride,
-      null_index == 2 ? nullptr : u.data(), u_stride,
-      null_index == 3 ? nullptr : v.data(), v_stride, selector);
-
-  if (result != (runs ? 1 : 0)) {
-    Fail("%s returned %d, expected %d", call, result, runs ? 1 : 0);
-  }
-  CheckInputsUnchanged(call, {&y, &u, &v});
-  CheckUntouchedOnFailure(call, result, {&dst});
+      b.packed_arg(), a.width, a.height, b.plane_arg(0), a.strides[0],
+      b.plane_arg(1), a.strides[1], b.plane_arg(2), a.strides[2], a.selector);
+  CheckResult(call, result, runs ? 1 : 0,
+              {&b.plane(0), &b.plane(1), &b.plane(2)}, {&b.packed()});
   if (result == 0) return 0;
 
+  const uint8_t* y = b.plane(0).data();
+  const uint8_t* u = b.plane(1).data();
+  const uint8_t* v = b.plane(2).data();
   for (int64_t r = 0; r < rows; ++r) {
-    const int64_t out_row = height > 0 ? r : rows - 1 - r;
+    const int64_t out_row = a.height > 0 ? r : rows - 1 - r;
     for (int64_t c = 0; c < cols; ++c) {
       const auto want = tintwell::reference::DecodeBGRA(
-          selector, y.data()[r * y_stride + c],
-          u.data()[(r / 2) * u_stride + c / 2],
-          v.data()[(r / 2) * v_stride + c / 2]);
-      const uint8_t* got = dst.data() + out_row * pitch + c * 4;
+          a.selector, y[r * a.strides[0] + c],
+          u[(r / 2) * a.strides[1] + c / 2],
+          v[(r / 2) * a.strides[2] + c / 2]);
+      const uint8_t* got = b.packed().data() + out_row * pitch + c * 4;
       for (int k = 0; k < 4; ++k) {
         if (got[k] != want[k]) {
           Fail("%s: source pixel (%lld, %lld) byte %d is %d, expected %d",
