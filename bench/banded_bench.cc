@@ -10,12 +10,15 @@
 //   Framework   four empty bands: the framework's own cost per call;
 //   Banded with two host threads calling at once, each on its own frames,
 //               with the share of calls that ran unbanded.
-// Items are pixels, so the per-pixel rates compare across frame sizes.
+// Items are pixels, so the per-pixel rates compare across frame sizes. The
+// primitives are initialized first, so encodes take the vector path a
+// process has after its first decode.
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -27,6 +30,7 @@
 #define TINTWELL_BENCH_HAS_IMGPROC 1
 #endif
 
+#include "interface/primitive_init.h"
 #include "parallel/loop_bodies.h"
 #include "tintwell.h"
 #include "yuv/bgra_to_yuv420.h"
@@ -73,11 +77,37 @@ int32_t Export(Direction dir, Frames& f, int width, int height) {
                       f.ChromaStride(), f.V(), f.ChromaStride(), 0);
 }
 
+// When the last band of the current call started, in steady-clock ticks.
+std::atomic<int64_t> g_last_band_start{0};
+
+void NoteBandStart(int32_t, int32_t) {
+  const int64_t now =
+      std::chrono::steady_clock::now().time_since_epoch().count();
+  int64_t seen = g_last_band_start.load(std::memory_order_relaxed);
+  while (now > seen && !g_last_band_start.compare_exchange_weak(seen, now)) {
+  }
+}
+
+// Also reports how long after the call began its last band started, on
+// average: the framework's wake-up and hand-out delay.
 void BM_Banded(benchmark::State& state, Direction dir) {
   const int w = state.range(0), h = state.range(1);
   Frames f(w, h);
-  for (auto _ : state) benchmark::DoNotOptimize(Export(dir, f, w, h));
+  tintwell::testing::SetBandObserver(&NoteBandStart);
+  int64_t start_delay = 0;
+  for (auto _ : state) {
+    const int64_t begin =
+        std::chrono::steady_clock::now().time_since_epoch().count();
+    g_last_band_start = begin;
+    benchmark::DoNotOptimize(Export(dir, f, w, h));
+    start_delay += g_last_band_start.load() - begin;
+  }
+  tintwell::testing::SetBandObserver(nullptr);
   Count(state, w, h);
+  const double tick_us = 1e6 * std::chrono::steady_clock::period::num /
+                         std::chrono::steady_clock::period::den;
+  state.counters["last_band_start_us"] =
+      tick_us * start_delay / static_cast<double>(state.iterations());
 }
 
 void BM_SingleCall(benchmark::State& state, Direction dir) {
@@ -231,6 +261,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 void Register() {
+  tintwell::EnsurePrimitivesInitialized();
   for (const Direction dir : {kEncode, kDecode}) {
     const char* name = dir == kEncode ? "Encode" : "Decode";
     const std::string prefix = std::string(name) + "/";
