@@ -9,11 +9,12 @@
 namespace tintwell {
 namespace {
 
-// At most four bands. Each band starts on an even row and, except for the
-// last band of an odd height (which has a single band), spans an even
-// number of rows, so bands never share a chroma row: the encoder's bands
-// write disjoint chroma rows and the decoder's bands pair each row with the
-// chroma row a whole-frame call would.
+// At most four bands: 4 when the height is a multiple of 8, 2 when it is a
+// multiple of 4, so that every band starts on an even row and spans an even
+// number of rows; any other height is a single band. Bands thus never share
+// a chroma row: the encoder's bands write disjoint chroma rows and the
+// decoder's bands pair each row with the chroma row a whole-frame call
+// would.
 double StripeCount(int32_t height) {
   if (height % 8 == 0) return 4;
   if (height % 4 == 0) return 2;
