@@ -163,10 +163,10 @@ void ExpectKernelMatchesScalar(RowFn kernel, RowFn scalar, int src_bpp,
 
 TEST(RepackRows, EveryLevelMatchesScalarWithinTheRow) {
   const tintwell::RepackRows& scalar =
-      *tintwell::RepackRowsForLevel(tintwell::RepackLevel::kScalar);
-  for (int level = 0; level < tintwell::kRepackLevelCount; ++level) {
+      *tintwell::RepackRowsForLevel(tintwell::PrimitiveLevel::kBaseline);
+  for (int level = 0; level < tintwell::kPrimitiveLevelCount; ++level) {
     const tintwell::RepackRows* rows =
-        tintwell::RepackRowsForLevel(static_cast<tintwell::RepackLevel>(level));
+        tintwell::RepackRowsForLevel(static_cast<tintwell::PrimitiveLevel>(level));
     if (rows == nullptr) {
       std::printf("level %d not runnable here\n", level);
       continue;
@@ -179,9 +179,9 @@ TEST(RepackRows, EveryLevelMatchesScalarWithinTheRow) {
 
 TEST(RepackRows, BestLevelIsTheHighestRunnable) {
   int highest = 0;
-  for (int level = 0; level < tintwell::kRepackLevelCount; ++level) {
+  for (int level = 0; level < tintwell::kPrimitiveLevelCount; ++level) {
     if (tintwell::RepackRowsForLevel(
-            static_cast<tintwell::RepackLevel>(level)) != nullptr) {
+            static_cast<tintwell::PrimitiveLevel>(level)) != nullptr) {
       highest = level;
     }
   }

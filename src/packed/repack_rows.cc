@@ -1,6 +1,6 @@
 #include "packed/repack_rows.h"
 
-#include <libyuv/cpu_id.h>
+#include <atomic>
 
 namespace tintwell {
 
@@ -25,33 +25,29 @@ void BGRAToBGRRow_Scalar(const uint8_t* src_bgra, uint8_t* dst_bgr,
 
 namespace {
 
-constexpr RepackRows kScalarRows = {RepackLevel::kScalar, BGRToBGRARow_Scalar,
-                                    BGRAToBGRRow_Scalar};
+constexpr RepackRows kScalarRows = {PrimitiveLevel::kBaseline,
+                                    BGRToBGRARow_Scalar, BGRAToBGRRow_Scalar};
 #if defined(TINTWELL_X86_SIMD)
-constexpr RepackRows kSsse3Rows = {RepackLevel::kSsse3, BGRToBGRARow_SSSE3,
+constexpr RepackRows kSsse3Rows = {PrimitiveLevel::kSse41, BGRToBGRARow_SSSE3,
                                    BGRAToBGRRow_SSSE3};
-constexpr RepackRows kAvx2Rows = {RepackLevel::kAvx2, BGRToBGRARow_AVX2,
+constexpr RepackRows kAvx2Rows = {PrimitiveLevel::kAvx2, BGRToBGRARow_AVX2,
                                   BGRAToBGRRow_AVX2};
 #endif
 
 }  // namespace
 
-const RepackRows* RepackRowsForLevel(RepackLevel level) {
+const RepackRows* RepackRowsForLevel(PrimitiveLevel level) {
   switch (level) {
-    case RepackLevel::kScalar:
+    case PrimitiveLevel::kBaseline:
       return &kScalarRows;
 #if defined(TINTWELL_X86_SIMD)
     // The kernel files are compiled for SSE4.1 and AVX2 respectively, so the
     // compiler may use any instruction of those levels in them; the AVX2
     // kernels hand short rows to the SSE4.1-compiled ones.
-    case RepackLevel::kSsse3:
-      return libyuv::TestCpuFlag(libyuv::kCpuHasSSE41) ? &kSsse3Rows
-                                                       : nullptr;
-    case RepackLevel::kAvx2:
-      return libyuv::TestCpuFlag(libyuv::kCpuHasSSE41) &&
-                     libyuv::TestCpuFlag(libyuv::kCpuHasAVX2)
-                 ? &kAvx2Rows
-                 : nullptr;
+    case PrimitiveLevel::kSse41:
+      return PrimitivesForLevel(level) != nullptr ? &kSsse3Rows : nullptr;
+    case PrimitiveLevel::kAvx2:
+      return PrimitivesForLevel(level) != nullptr ? &kAvx2Rows : nullptr;
 #endif
     default:
       return nullptr;
@@ -59,11 +55,15 @@ const RepackRows* RepackRowsForLevel(RepackLevel level) {
 }
 
 const RepackRows& BestRepackRows() {
-  for (int level = kRepackLevelCount - 1; level > 0; --level) {
-    const RepackRows* rows = RepackRowsForLevel(static_cast<RepackLevel>(level));
-    if (rows != nullptr) return *rows;
+  // Null until the first repack; concurrent first calls all store the same
+  // choice.
+  static std::atomic<const RepackRows*> chosen{nullptr};
+  const RepackRows* rows = chosen.load(std::memory_order_acquire);
+  if (rows == nullptr) {
+    rows = RepackRowsForLevel(BestSupportedLevel());
+    chosen.store(rows, std::memory_order_release);
   }
-  return kScalarRows;
+  return *rows;
 }
 
 }  // namespace tintwell

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "primitives/dispatch.h"
+
 namespace tintwell {
 
 // Widens `width` BGR pixels to BGRA with alpha 255.
@@ -32,20 +34,18 @@ void BGRAToBGRRow_AVX2(const uint8_t* src_bgra, uint8_t* dst_bgr,
                        ptrdiff_t width);
 #endif
 
-enum class RepackLevel : int { kScalar = 0, kSsse3 = 1, kAvx2 = 2 };
-constexpr int kRepackLevelCount = 3;
-
 struct RepackRows {
-  RepackLevel level;
+  PrimitiveLevel level;
   BGRToBGRARowFn bgr_to_bgra;
   BGRAToBGRRowFn bgra_to_bgr;
 };
 
 // The kernels of `level`, or nullptr when this build or this processor
-// cannot run them.
-const RepackRows* RepackRowsForLevel(RepackLevel level);
+// cannot run them (the same answer the primitives' dispatcher gives).
+const RepackRows* RepackRowsForLevel(PrimitiveLevel level);
 
-// The fastest kernels this processor runs.
+// The fastest kernels this processor runs, chosen on first use and then
+// published once for the whole process.
 const RepackRows& BestRepackRows();
 
 }  // namespace tintwell
