@@ -132,8 +132,10 @@ int RunEncode(const Options& options) {
       options.output.empty() ? WithoutExtension(options.inputs[0]) + ".yuv"
                              : options.output;
 
-  // Check every input before writing anything: the frame size comes from
-  // --size or else from the first BMP.
+  // Check what can be checked before writing anything: that each input
+  // exists and that raw files hold whole frames. The frame size comes from
+  // --size or else from the first BMP; the other BMPs are held to it as
+  // they are read.
   std::string error;
   std::vector<Source> sources;
   bool has_size = options.has_size;
