@@ -270,25 +270,21 @@ struct LumaConsts {
         bias(V::Set32(w.bias)) {}
 };
 
-// Weighted sums of one row's 4 loads; the luma byte sits in bits 16..23 of
-// each 32-bit lane (the sum is non-negative and below 2^24 in every encoder).
-template <class V, class Encoder>
-inline void LumaRow(const EncodeConsts<V>& k, const Encoder& enc,
-                    const typename V::Reg bg[4], const typename V::Reg rg[4],
-                    uint8_t* y_out) {
+// Weighted sums of two loads of one row, as one register of 16-bit luma
+// values. The luma byte sits in bits 16..23 of each 32-bit sum (the sum is
+// non-negative and below 2^24 in every encoder): the low 16 bits come from
+// the first load (shifted down), the high 16 bits from the second (already in
+// place).
+template <class V>
+inline typename V::Reg LumaPair(const LumaConsts<V>& w, typename V::Reg bg0,
+                                typename V::Reg rg0, typename V::Reg bg1,
+                                typename V::Reg rg1) {
   using R = typename V::Reg;
-  const LumaConsts<V>& w = enc.luma;
-  R s[4];
-  for (int j = 0; j < 4; ++j) {
-    s[j] = V::Add32(V::Add32(V::Madd16(bg[j], w.bg), V::Madd16(rg[j], w.rg)),
-                    w.bias);
-  }
-  // Low 16 bits from loads 0 / 2 (shifted down), high 16 bits from loads
-  // 1 / 3 (already in place): every 16-bit lane then holds one luma value.
-  const R x = V::Blend16Odd(V::template Srli32<16>(s[0]), s[1]);
-  const R z = V::Blend16Odd(V::template Srli32<16>(s[2]), s[3]);
-  V::StoreLuma(y_out,
-               enc.ClampBytes(V::Shuffle8(V::PackU16(x, z), k.luma_order)));
+  const R s0 = V::Add32(V::Add32(V::Madd16(bg0, w.bg), V::Madd16(rg0, w.rg)),
+                        w.bias);
+  const R s1 = V::Add32(V::Add32(V::Madd16(bg1, w.bg), V::Madd16(rg1, w.rg)),
+                        w.bias);
+  return V::Blend16Odd(V::template Srli32<16>(s0), s1);
 }
 
 // Block sums of the step: [sum B, sum G] and [sum R, sum G] per block, two
@@ -304,28 +300,31 @@ inline void EncodeStep(const EncodeConsts<V>& k, const Encoder& enc,
                        uint8_t* y1, uint8_t* u, uint8_t* v) {
   using R = typename V::Reg;
   constexpr int kLoadBytes = 16 * V::kLanes;
-  R bg0[4], rg0[4], bg1[4], rg1[4];
-  for (int j = 0; j < 4; ++j) {
-    const R p0 = V::Load(row0 + j * kLoadBytes);
-    const R p1 = V::Load(row1 + j * kLoadBytes);
-    bg0[j] = V::Shuffle8(p0, k.shuffle_bg);
-    rg0[j] = V::Shuffle8(p0, k.shuffle_rg);
-    bg1[j] = V::Shuffle8(p1, k.shuffle_bg);
-    rg1[j] = V::Shuffle8(p1, k.shuffle_rg);
-  }
-  LumaRow<V>(k, enc, bg0, rg0, y0);
-  LumaRow<V>(k, enc, bg1, rg1, y1);
-
-  R col_bg[4], col_rg[4];
-  for (int j = 0; j < 4; ++j) {
-    col_bg[j] = V::Add16(bg0[j], bg1[j]);
-    col_rg[j] = V::Add16(rg0[j], rg1[j]);
-  }
   BlockSums<V> sums;
+  R luma0[2], luma1[2];
+  // Two halves of two loads per row keep the live registers few.
   for (int h = 0; h < 2; ++h) {
-    sums.bg[h] = V::Hadd32(col_bg[2 * h], col_bg[2 * h + 1]);
-    sums.rg[h] = V::Hadd32(col_rg[2 * h], col_rg[2 * h + 1]);
+    R bg[2][2], rg[2][2];  // [row][load]
+    for (int j = 0; j < 2; ++j) {
+      const R p0 = V::Load(row0 + (2 * h + j) * kLoadBytes);
+      const R p1 = V::Load(row1 + (2 * h + j) * kLoadBytes);
+      bg[0][j] = V::Shuffle8(p0, k.shuffle_bg);
+      rg[0][j] = V::Shuffle8(p0, k.shuffle_rg);
+      bg[1][j] = V::Shuffle8(p1, k.shuffle_bg);
+      rg[1][j] = V::Shuffle8(p1, k.shuffle_rg);
+    }
+    luma0[h] = LumaPair<V>(enc.luma, bg[0][0], rg[0][0], bg[0][1], rg[0][1]);
+    luma1[h] = LumaPair<V>(enc.luma, bg[1][0], rg[1][0], bg[1][1], rg[1][1]);
+    // Column sums of both rows, then neighbouring columns.
+    sums.bg[h] = V::Hadd32(V::Add16(bg[0][0], bg[1][0]),
+                           V::Add16(bg[0][1], bg[1][1]));
+    sums.rg[h] = V::Hadd32(V::Add16(rg[0][0], rg[1][0]),
+                           V::Add16(rg[0][1], rg[1][1]));
   }
+  V::StoreLuma(y0, enc.ClampBytes(V::Shuffle8(V::PackU16(luma0[0], luma0[1]),
+                                              k.luma_order)));
+  V::StoreLuma(y1, enc.ClampBytes(V::Shuffle8(V::PackU16(luma1[0], luma1[1]),
+                                              k.luma_order)));
   V::StoreChroma(u, v, enc.Chroma(sums));
 }
 
