@@ -19,6 +19,15 @@
 
 #include "primitives/coefficients.h"
 
+// The step functions run once per vector step and once more for the tail;
+// they must be inlined into the row loops whatever the optimization level,
+// so the constants stay in registers.
+#if defined(_MSC_VER)
+#define TINTWELL_STEP_INLINE __forceinline
+#else
+#define TINTWELL_STEP_INLINE inline __attribute__((always_inline))
+#endif
+
 namespace tintwell {
 namespace {
 
@@ -154,8 +163,9 @@ inline typename V::Reg DecodeChannel(typename V::Reg base_e,
 // 16 * V::kLanes pixels: 16 * kLanes Y bytes, 8 * kLanes U and V bytes,
 // 48 * kLanes BGR bytes.
 template <class V>
-inline void DecodeStep(const DecodeConsts<V>& k, const uint8_t* y,
-                       const uint8_t* u, const uint8_t* v, uint8_t* bgr) {
+TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts<V>& k,
+                                     const uint8_t* y, const uint8_t* u,
+                                     const uint8_t* v, uint8_t* bgr) {
   using R = typename V::Reg;
   const R yy = V::Load(y);
   const R ye = V::And(yy, k.low_byte);
@@ -295,9 +305,10 @@ struct BlockSums {
 };
 
 template <class V, class Encoder>
-inline void EncodeStep(const EncodeConsts<V>& k, const Encoder& enc,
-                       const uint8_t* row0, const uint8_t* row1, uint8_t* y0,
-                       uint8_t* y1, uint8_t* u, uint8_t* v) {
+TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts<V>& k,
+                                     const Encoder& enc, const uint8_t* row0,
+                                     const uint8_t* row1, uint8_t* y0,
+                                     uint8_t* y1, uint8_t* u, uint8_t* v) {
   using R = typename V::Reg;
   constexpr int kLoadBytes = 16 * V::kLanes;
   BlockSums<V> sums;
