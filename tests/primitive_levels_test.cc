@@ -155,27 +155,39 @@ std::string DescribeEncodeMismatch(const EncodedRows& want,
 
 TEST(PrimitiveLevels, DecoderMatchesBaselineForEveryYuvTriple) {
   const std::vector<const PrimitiveTable*> tables = VectorTables();
-  // One row per V value: pair i has U = i / 128 and the Y values
-  // 2 (i % 128) and 2 (i % 128) + 1, so each row holds all (Y, U).
+  // One row pair per V value: pair i has U = i / 128 and, in the first row,
+  // the Y values 2 (i % 128) and 2 (i % 128) + 1, so each row holds all
+  // (Y, U); the second row has 255 - Y.
   constexpr int kPairs = 256 * 128;
-  std::vector<uint8_t> y(2 * kPairs), u(kPairs), v(kPairs);
+  std::vector<uint8_t> y[2] = {std::vector<uint8_t>(2 * kPairs),
+                               std::vector<uint8_t>(2 * kPairs)};
+  std::vector<uint8_t> u(kPairs), v(kPairs);
   for (int i = 0; i < kPairs; ++i) {
     u[i] = static_cast<uint8_t>(i / 128);
-    y[2 * i] = static_cast<uint8_t>(2 * (i % 128));
-    y[2 * i + 1] = static_cast<uint8_t>(2 * (i % 128) + 1);
+    for (int x = 0; x < 2; ++x) {
+      y[0][2 * i + x] = static_cast<uint8_t>(2 * (i % 128) + x);
+      y[1][2 * i + x] = static_cast<uint8_t>(255 - y[0][2 * i + x]);
+    }
   }
-  std::vector<uint8_t> want(6 * kPairs), got(6 * kPairs);
+  std::vector<uint8_t> want[2] = {std::vector<uint8_t>(6 * kPairs),
+                                  std::vector<uint8_t>(6 * kPairs)};
+  std::vector<uint8_t> got[2] = {want[0], want[1]};
   for (int vv = 0; vv < 256; vv += kSweepStride) {
     std::memset(v.data(), vv, v.size());
-    Baseline().decode_bt601_to_bgr(y.data(), u.data(), v.data(), want.data(),
+    Baseline().decode_bt601_to_bgr(y[0].data(), y[1].data(), u.data(),
+                                   v.data(), want[0].data(), want[1].data(),
                                    kPairs);
     for (const PrimitiveTable* t : tables) {
-      t->decode_bt601_to_bgr(y.data(), u.data(), v.data(), got.data(), kPairs);
-      const ptrdiff_t at = FirstDifference(want, got);
-      ASSERT_EQ(at, -1) << LevelName(t->level) << ": Y " << int(y[at / 3])
-                        << " U " << int(u[at / 6]) << " V " << vv
-                        << " channel " << at % 3 << " gives " << int(got[at])
-                        << ", baseline " << int(want[at]);
+      t->decode_bt601_to_bgr(y[0].data(), y[1].data(), u.data(), v.data(),
+                             got[0].data(), got[1].data(), kPairs);
+      for (int row = 0; row < 2; ++row) {
+        const ptrdiff_t at = FirstDifference(want[row], got[row]);
+        ASSERT_EQ(at, -1) << LevelName(t->level) << " row " << row << ": Y "
+                          << int(y[row][at / 3]) << " U " << int(u[at / 6])
+                          << " V " << vv << " channel " << at % 3 << " gives "
+                          << int(got[row][at]) << ", baseline "
+                          << int(want[row][at]);
+      }
     }
   }
 }
@@ -424,17 +436,17 @@ TEST(PrimitiveLevels, RowKernelsStayInsideGuardedRows) {
   std::mt19937 rng(17);
   for (int pairs = 1; pairs <= 80; ++pairs) {
     const size_t n = static_cast<size_t>(pairs);
-    GuardedBuffer y(2 * n), u(n), v(n);
-    Fill(y, rng);
-    Fill(u, rng);
-    Fill(v, rng);
-    std::vector<uint8_t> want(6 * n);
-    Baseline().decode_bt601_to_bgr(y.data(), u.data(), v.data(), want.data(),
-                                   pairs);
+    GuardedBuffer y0(2 * n), y1(2 * n), u(n), v(n);
+    for (const GuardedBuffer* b : {&y0, &y1, &u, &v}) Fill(*b, rng);
+    std::vector<uint8_t> want0(6 * n), want1(6 * n);
+    Baseline().decode_bt601_to_bgr(y0.data(), y1.data(), u.data(), v.data(),
+                                   want0.data(), want1.data(), pairs);
     for (const PrimitiveTable* t : tables) {
-      GuardedBuffer bgr(6 * n);
-      t->decode_bt601_to_bgr(y.data(), u.data(), v.data(), bgr.data(), pairs);
-      ASSERT_EQ(Bytes(bgr), want) << LevelName(t->level) << " " << pairs;
+      GuardedBuffer bgr0(6 * n), bgr1(6 * n);
+      t->decode_bt601_to_bgr(y0.data(), y1.data(), u.data(), v.data(),
+                             bgr0.data(), bgr1.data(), pairs);
+      ASSERT_EQ(Bytes(bgr0), want0) << LevelName(t->level) << " " << pairs;
+      ASSERT_EQ(Bytes(bgr1), want1) << LevelName(t->level) << " " << pairs;
     }
 
     GuardedBuffer row0(8 * n), row1(8 * n);

@@ -1,5 +1,6 @@
 // Plane driver of the BT.601 decoder: walks the row pairs of the even-sized
-// top-left part of the image and hands each row to the active row kernel.
+// top-left part of the image and hands each pair, with its chroma rows, to
+// the active row kernel.
 #include <cstddef>
 
 #include "interface/primitives.h"
@@ -18,14 +19,15 @@ PrimitiveStatus DecodeBT601ToBGR(const uint8_t* const src[3],
 
   const DecodeRowFn decode = ActivePrimitives().decode_bt601_to_bgr;
   const int pairs = size.width / 2;
-  const int32_t rows = size.height / 2 * 2;
+  const int32_t blocks_down = size.height / 2;
   if (pairs > 0) {
-    for (int32_t r = 0; r < rows; ++r) {
-      const ptrdiff_t chroma_row = r / 2;
-      decode(src[0] + static_cast<ptrdiff_t>(r) * src_stride[0],
-             src[1] + chroma_row * src_stride[1],
-             src[2] + chroma_row * src_stride[2],
-             dst + static_cast<ptrdiff_t>(r) * dst_stride, pairs);
+    for (int32_t j = 0; j < blocks_down; ++j) {
+      const ptrdiff_t r = 2 * static_cast<ptrdiff_t>(j);
+      const uint8_t* y0 = src[0] + r * src_stride[0];
+      uint8_t* bgr0 = dst + r * dst_stride;
+      decode(y0, y0 + src_stride[0], src[1] + j * ptrdiff_t{src_stride[1]},
+             src[2] + j * ptrdiff_t{src_stride[2]}, bgr0, bgr0 + dst_stride,
+             pairs);
     }
   }
   const bool odd = (size.width | size.height) & 1;

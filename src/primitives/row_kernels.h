@@ -1,5 +1,4 @@
-// Row kernels: one image row (decoder) or one pair of rows (encoders), any
-// number of 2-pixel columns. Plane drivers own strides, sizes and odd edges;
+// Row kernels: one pair of rows, any number of 2-pixel columns. Plane drivers own strides, sizes and odd edges;
 // kernels only see whole pairs. Vector kernels for each processor level have
 // these same signatures and must give the same bytes as the baseline.
 #ifndef TINTWELL_PRIMITIVES_ROW_KERNELS_H_
@@ -9,9 +8,11 @@
 
 namespace tintwell {
 
-// Decodes 2 * pairs pixels of one row; column 2i and 2i + 1 use u[i], v[i].
-using DecodeRowFn = void (*)(const uint8_t* y, const uint8_t* u,
-                             const uint8_t* v, uint8_t* bgr, int pairs);
+// Decodes 2 * pairs pixels of each of two Y rows that share one U and one V
+// row; columns 2i and 2i + 1 of both rows use u[i], v[i].
+using DecodeRowFn = void (*)(const uint8_t* y0, const uint8_t* y1,
+                             const uint8_t* u, const uint8_t* v, uint8_t* bgr0,
+                             uint8_t* bgr1, int pairs);
 
 // Encodes `pairs` 2x2 blocks from two BGRA rows into two Y rows and one U and
 // one V row.
@@ -19,8 +20,9 @@ using EncodeRowFn = void (*)(const uint8_t* bgra0, const uint8_t* bgra1,
                              uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
                              int pairs);
 
-void DecodeRowBT601ToBGR_Baseline(const uint8_t* y, const uint8_t* u,
-                                  const uint8_t* v, uint8_t* bgr, int pairs);
+void DecodeRowBT601ToBGR_Baseline(const uint8_t* y0, const uint8_t* y1,
+                                  const uint8_t* u, const uint8_t* v,
+                                  uint8_t* bgr0, uint8_t* bgr1, int pairs);
 void EncodeRowBT709_Baseline(const uint8_t* bgra0, const uint8_t* bgra1,
                              uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
                              int pairs);
@@ -38,8 +40,9 @@ void EncodeRowBT601Full_Baseline(const uint8_t* bgra0, const uint8_t* bgra1,
 // Vector kernels, one set per x86 processor level. Callers must check that
 // the processor and the operating system support the level first.
 #define TINTWELL_DECLARE_LEVEL_KERNELS(Level)                                  \
-  void DecodeRowBT601ToBGR_##Level(const uint8_t* y, const uint8_t* u,         \
-                                   const uint8_t* v, uint8_t* bgr, int pairs); \
+  void DecodeRowBT601ToBGR_##Level(const uint8_t* y0, const uint8_t* y1,       \
+                                   const uint8_t* u, const uint8_t* v,         \
+                                   uint8_t* bgr0, uint8_t* bgr1, int pairs);   \
   void EncodeRowBT709_##Level(const uint8_t* bgra0, const uint8_t* bgra1,      \
                               uint8_t* y0, uint8_t* y1, uint8_t* u,            \
                               uint8_t* v, int pairs);                          \

@@ -51,7 +51,8 @@ struct ByteMask {
 };
 
 // ---------------------------------------------------------------------------
-// Decoder: one row of BT.601 studio-range Y, U, V to packed BGR.
+// Decoder: two rows of BT.601 studio-range Y, sharing one row of U and V,
+// to packed BGR.
 //
 // For a channel with chroma coefficients cu, cv (on U - 128 and V - 128):
 //   out = (76284 * (Y - 16) + cu * (U - 128) + cv * (V - 128) + 32768) >> 16
@@ -145,52 +146,40 @@ inline void DecodeChroma(const DecodeConsts<V>& k, typename V::Reg uv_lo,
   *lo = V::PackU32(V::And(a, k.low_half), V::And(b, k.low_half));
 }
 
-// One channel's bytes, even columns then odd columns per lane, clipped.
+// Ah and Al of the even and the odd columns of one row.
 template <class V>
-inline typename V::Reg DecodeChannel(typename V::Reg base_e,
-                                     typename V::Reg low_e,
-                                     typename V::Reg base_o,
-                                     typename V::Reg low_o, typename V::Reg hi,
-                                     typename V::Reg lo) {
-  using R = typename V::Reg;
-  const R e = V::Add16(V::Add16(base_e, hi),
-                       V::template Srli16<15>(V::AvgU16(low_e, lo)));
-  const R o = V::Add16(V::Add16(base_o, hi),
-                       V::template Srli16<15>(V::AvgU16(low_o, lo)));
-  return V::PackU16(e, o);  // saturates to 0..255: the clip
-}
+struct LumaTerms {
+  typename V::Reg base_e, low_e, base_o, low_o;
+};
 
-// 16 * V::kLanes pixels: 16 * kLanes Y bytes, 8 * kLanes U and V bytes,
-// 48 * kLanes BGR bytes.
 template <class V>
-TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts<V>& k,
-                                     const uint8_t* y, const uint8_t* u,
-                                     const uint8_t* v, uint8_t* bgr) {
+inline LumaTerms<V> DecodeLuma(const DecodeConsts<V>& k, const uint8_t* y) {
   using R = typename V::Reg;
   const R yy = V::Load(y);
   const R ye = V::And(yy, k.low_byte);
   const R yo = V::template Srli16<8>(yy);
-  const R base_e = V::Add16(ye, V::MulhiU16(ye, k.luma_part));
-  const R low_e = V::Mullo16(ye, k.luma_part);
-  const R base_o = V::Add16(yo, V::MulhiU16(yo, k.luma_part));
-  const R low_o = V::Mullo16(yo, k.luma_part);
+  return {V::Add16(ye, V::MulhiU16(ye, k.luma_part)),
+          V::Mullo16(ye, k.luma_part),
+          V::Add16(yo, V::MulhiU16(yo, k.luma_part)),
+          V::Mullo16(yo, k.luma_part)};
+}
 
-  const R u16 = V::LoadWiden(u);
-  const R v16 = V::LoadWiden(v);
-  const R uv_lo = V::Unpacklo16(u16, v16);
-  const R uv_hi = V::Unpackhi16(u16, v16);
+// One channel's bytes, even columns then odd columns per lane, clipped.
+template <class V>
+inline typename V::Reg DecodeChannel(const LumaTerms<V>& l, typename V::Reg hi,
+                                     typename V::Reg lo) {
+  using R = typename V::Reg;
+  const R e = V::Add16(V::Add16(l.base_e, hi),
+                       V::template Srli16<15>(V::AvgU16(l.low_e, lo)));
+  const R o = V::Add16(V::Add16(l.base_o, hi),
+                       V::template Srli16<15>(V::AvgU16(l.low_o, lo)));
+  return V::PackU16(e, o);  // saturates to 0..255: the clip
+}
 
-  R hi, lo;
-  DecodeChroma<V, kDecodeB.cu, kDecodeB.cv>(k, uv_lo, uv_hi, k.madd_b, k.bias_b, u16, v16,
-                            &hi, &lo);
-  const R b = DecodeChannel<V>(base_e, low_e, base_o, low_o, hi, lo);
-  DecodeChroma<V, kDecodeG.cu, kDecodeG.cv>(k, uv_lo, uv_hi, k.madd_g, k.bias_g, u16, v16,
-                            &hi, &lo);
-  const R g = DecodeChannel<V>(base_e, low_e, base_o, low_o, hi, lo);
-  DecodeChroma<V, kDecodeR.cu, kDecodeR.cv>(k, uv_lo, uv_hi, k.madd_r, k.bias_r, u16, v16,
-                            &hi, &lo);
-  const R r = DecodeChannel<V>(base_e, low_e, base_o, low_o, hi, lo);
-
+template <class V>
+inline void StoreBgrRow(const DecodeConsts<V>& k, typename V::Reg b,
+                        typename V::Reg g, typename V::Reg r, uint8_t* bgr) {
+  using R = typename V::Reg;
   R out[3];
   for (int j = 0; j < 3; ++j) {
     out[j] = V::Or(V::Or(V::Shuffle8(b, k.shuffle[j][0]),
@@ -200,28 +189,66 @@ TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts<V>& k,
   V::StoreBgr(bgr, out[0], out[1], out[2]);
 }
 
+// 16 * V::kLanes pixels of two rows that share their chroma: the chroma
+// terms are computed once for both. Reads 16 * kLanes Y bytes per row and
+// 8 * kLanes U and V bytes, writes 48 * kLanes BGR bytes per row.
 template <class V>
-void DecodeRowVector(const uint8_t* y, const uint8_t* u, const uint8_t* v,
-                     uint8_t* bgr, int pairs) {
+TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts<V>& k,
+                                     const uint8_t* y0, const uint8_t* y1,
+                                     const uint8_t* u, const uint8_t* v,
+                                     uint8_t* bgr0, uint8_t* bgr1) {
+  using R = typename V::Reg;
+  const LumaTerms<V> l0 = DecodeLuma<V>(k, y0);
+  const LumaTerms<V> l1 = DecodeLuma<V>(k, y1);
+
+  const R u16 = V::LoadWiden(u);
+  const R v16 = V::LoadWiden(v);
+  const R uv_lo = V::Unpacklo16(u16, v16);
+  const R uv_hi = V::Unpackhi16(u16, v16);
+
+  R hi, lo;
+  DecodeChroma<V, kDecodeB.cu, kDecodeB.cv>(k, uv_lo, uv_hi, k.madd_b,
+                                            k.bias_b, u16, v16, &hi, &lo);
+  const R b0 = DecodeChannel<V>(l0, hi, lo);
+  const R b1 = DecodeChannel<V>(l1, hi, lo);
+  DecodeChroma<V, kDecodeG.cu, kDecodeG.cv>(k, uv_lo, uv_hi, k.madd_g,
+                                            k.bias_g, u16, v16, &hi, &lo);
+  const R g0 = DecodeChannel<V>(l0, hi, lo);
+  const R g1 = DecodeChannel<V>(l1, hi, lo);
+  DecodeChroma<V, kDecodeR.cu, kDecodeR.cv>(k, uv_lo, uv_hi, k.madd_r,
+                                            k.bias_r, u16, v16, &hi, &lo);
+  StoreBgrRow<V>(k, b0, g0, DecodeChannel<V>(l0, hi, lo), bgr0);
+  StoreBgrRow<V>(k, b1, g1, DecodeChannel<V>(l1, hi, lo), bgr1);
+}
+
+template <class V>
+void DecodeRowVector(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
+                     const uint8_t* v, uint8_t* bgr0, uint8_t* bgr1,
+                     int pairs) {
   constexpr int kStep = 8 * V::kLanes;  // pairs per step
   const DecodeConsts<V> k;
   ptrdiff_t i = 0;
   for (; i + kStep <= pairs; i += kStep) {
-    DecodeStep<V>(k, y + 2 * i, u + i, v + i, bgr + 6 * i);
+    DecodeStep<V>(k, y0 + 2 * i, y1 + 2 * i, u + i, v + i, bgr0 + 6 * i,
+                  bgr1 + 6 * i);
   }
   const ptrdiff_t rest = pairs - i;
   if (rest > 0) {
-    // The tail goes through the same step on a copy, so nothing beyond the
-    // caller's 2 * pairs pixels is read or written.
-    alignas(32) uint8_t ys[2 * kStep] = {};
+    // The tail goes through the same step on copies, so nothing beyond the
+    // caller's 2 * pairs pixels per row is read or written.
+    alignas(32) uint8_t ys0[2 * kStep] = {};
+    alignas(32) uint8_t ys1[2 * kStep] = {};
     alignas(32) uint8_t us[kStep] = {};
     alignas(32) uint8_t vs[kStep] = {};
-    alignas(32) uint8_t out[6 * kStep];
-    std::memcpy(ys, y + 2 * i, static_cast<size_t>(2 * rest));
+    alignas(32) uint8_t out0[6 * kStep];
+    alignas(32) uint8_t out1[6 * kStep];
+    std::memcpy(ys0, y0 + 2 * i, static_cast<size_t>(2 * rest));
+    std::memcpy(ys1, y1 + 2 * i, static_cast<size_t>(2 * rest));
     std::memcpy(us, u + i, static_cast<size_t>(rest));
     std::memcpy(vs, v + i, static_cast<size_t>(rest));
-    DecodeStep<V>(k, ys, us, vs, out);
-    std::memcpy(bgr + 6 * i, out, static_cast<size_t>(6 * rest));
+    DecodeStep<V>(k, ys0, ys1, us, vs, out0, out1);
+    std::memcpy(bgr0 + 6 * i, out0, static_cast<size_t>(6 * rest));
+    std::memcpy(bgr1 + 6 * i, out1, static_cast<size_t>(6 * rest));
   }
 }
 
@@ -488,10 +515,10 @@ void EncodeRowVector(const Encoder& enc, const uint8_t* bgra0,
 // EncodeRowBT709_Avx2, on the lane operations `Ops`. Use inside namespace
 // tintwell.
 #define TINTWELL_DEFINE_VECTOR_ROW_KERNELS(Level, Ops)                        \
-  void DecodeRowBT601ToBGR_##Level(const uint8_t* y, const uint8_t* u,        \
-                                   const uint8_t* v, uint8_t* bgr,            \
-                                   int pairs) {                               \
-    DecodeRowVector<Ops>(y, u, v, bgr, pairs);                                \
+  void DecodeRowBT601ToBGR_##Level(const uint8_t* y0, const uint8_t* y1,      \
+                                   const uint8_t* u, const uint8_t* v,        \
+                                   uint8_t* bgr0, uint8_t* bgr1, int pairs) { \
+    DecodeRowVector<Ops>(y0, y1, u, v, bgr0, bgr1, pairs);                    \
   }                                                                           \
   void EncodeRowBT709_##Level(const uint8_t* bgra0, const uint8_t* bgra1,     \
                               uint8_t* y0, uint8_t* y1, uint8_t* u,           \
