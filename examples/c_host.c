@@ -59,11 +59,22 @@ struct Exports {
   BGRAToYUV420Fn BGRAToYUV420;
 };
 
+/* Any function pointer converts to another function pointer type and back;
+ * the lookups below return this one. */
+typedef void (*AnyFunction)(void);
+
 #if defined(_WIN32)
 typedef HMODULE Library;
-static Library OpenLibrary(const char* path) { return LoadLibraryA(path); }
-static void* FindSymbol(Library lib, const char* name) {
-  return (void*)GetProcAddress(lib, name);
+/* A path with a directory makes Windows look for the library's own
+ * dependencies (OpenCV, libyuv) beside it; a bare name is searched for. */
+static Library OpenLibrary(const char* path) {
+  if (strchr(path, '\\') != NULL || strchr(path, '/') != NULL) {
+    return LoadLibraryExA(path, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
+  }
+  return LoadLibraryA(path);
+}
+static AnyFunction FindFunction(Library lib, const char* name) {
+  return (AnyFunction)GetProcAddress(lib, name);
 }
 static void CloseLibrary(Library lib) { FreeLibrary(lib); }
 static const char* LoadError(void) { return "LoadLibrary failed"; }
@@ -72,24 +83,26 @@ typedef void* Library;
 static Library OpenLibrary(const char* path) {
   return dlopen(path, RTLD_NOW | RTLD_LOCAL);
 }
-static void* FindSymbol(Library lib, const char* name) {
-  return dlsym(lib, name);
+/* dlsym returns functions as object pointers; copying the bytes converts
+ * without the object-to-function cast that ISO C leaves undefined. */
+static AnyFunction FindFunction(Library lib, const char* name) {
+  void* symbol = dlsym(lib, name);
+  AnyFunction function = NULL;
+  if (symbol != NULL) memcpy(&function, &symbol, sizeof function);
+  return function;
 }
 static void CloseLibrary(Library lib) { dlclose(lib); }
 static const char* LoadError(void) { return dlerror(); }
 #endif
 
-/* Converting the looked-up object pointer to a function pointer is how both
- * dlsym and GetProcAddress are meant to be used; memcpy keeps it clean of
- * the object-to-function cast ISO C does not define. */
 #define RESOLVE(lib, exports, name)                               \
   do {                                                            \
-    void* symbol = FindSymbol(lib, #name);                        \
-    if (symbol == NULL) {                                         \
+    AnyFunction function = FindFunction(lib, #name);              \
+    if (function == NULL) {                                       \
       fprintf(stderr, "c_host: export %s not found\n", #name);    \
       return 0;                                                   \
     }                                                             \
-    memcpy(&(exports)->name, &symbol, sizeof(exports)->name);     \
+    (exports)->name = (name##Fn)function;                         \
   } while (0)
 
 static int ResolveExports(Library lib, struct Exports* exports) {
