@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DescribePlanarCall("BGRAToYUV420", a, /*encoder=*/true, true);
   const char* call = description.c_str();
   TraceCall(call);
+  UsePrimitivePath(a.path);
   const int32_t result = BGRAToYUV420(
       b.plane_arg(0), a.strides[0], b.plane_arg(1), a.strides[1],
       b.plane_arg(2), a.strides[2], b.packed_arg(), a.width, a.height,

@@ -97,13 +97,16 @@ def planar_cases():
 
 
 def main():
-    for name, args, sel, null_index, placement in planar_cases():
+    for index, (name, args, sel, null_index, placement) in enumerate(
+            planar_cases()):
         # YUV420ToBGR takes no selector.
+        # Processor path: the best one, except for a few small frames.
+        path = 2 if index % 4 else index // 4 % 3
         write("fuzz_yuv420_to_bgr", name,
-              args + null(null_index) + bytes([placement]))
+              args + null(null_index) + bytes([placement, path]))
         for target in ("fuzz_yuv420_to_bgra", "fuzz_bgra_to_yuv420"):
             write(target, name, args + selector(sel) + null(null_index) +
-                  bytes([placement]))
+                  bytes([placement, path]))
 
     # Repacking: direction (0 widens, 1 narrows), destination, source.
     repack = [
@@ -143,7 +146,7 @@ def main():
         ("missing-directory", 6, ascii_name, 2, 2, stride()),
         ("device-full", 7, ascii_name, 16, 16, stride()),
         ("negative-width", 0, ascii_name, -2, 2, stride()),
-        ("header-overflow", 0, ascii_name, "65536", "65536", stride("zero")),
+        ("header-overflow", 0, ascii_name, "INT32_MAX/4+1", 2, stride("zero")),
     ]
     for name, kind, chars, w, h, row_stride in bmp:
         write("fuzz_bmp_writer", name, bytes([kind]) + chars + dim(w) +

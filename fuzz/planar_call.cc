@@ -1,7 +1,12 @@
 #include "planar_call.h"
 
+#include <libyuv/cpu_id.h>
+
 #include <algorithm>
 #include <cstdio>
+
+#include "interface/primitive_init.h"
+#include "primitives/dispatch.h"
 
 namespace tintwell_fuzz {
 
@@ -17,12 +22,31 @@ PlanarArgs PlanarArgs::Read(ArgReader& args, bool has_selector) {
   if (has_selector) a.selector = args.Selector();
   a.null_index = args.NullChoice(4);
   a.placement = args.Byte();
+  a.path = args.Byte();
   return a;
 }
 
 bool PlanarArgs::PlanesAcceptable() const {
   return null_index < 1 && strides[0] >= 0 && strides[1] >= 0 &&
          strides[2] >= 0;
+}
+
+void UsePrimitivePath(uint8_t choice) {
+  using tintwell::PrimitiveLevel;
+  tintwell::EnsurePrimitivesInitialized();
+  const auto level = static_cast<PrimitiveLevel>(
+      choice % tintwell::kPrimitiveLevelCount);
+  if (!tintwell::testing::ForcePrimitiveLevel(level)) {
+    tintwell::testing::ForcePrimitiveLevel(PrimitiveLevel::kBaseline);
+  }
+}
+
+void UseLibyuvPath(uint8_t choice) {
+  constexpr int kSsse3 = libyuv::kCpuHasX86 | libyuv::kCpuHasSSE2 |
+                         libyuv::kCpuHasSSSE3;
+  const int masks[] = {libyuv::kCpuInitialized,
+                       libyuv::kCpuInitialized | kSsse3, -1};
+  libyuv::MaskCpuFlags(masks[choice % 3]);
 }
 
 BlockRows BlockRowsOf(const PlanarArgs& args, int bytes_per_pixel) {
@@ -87,7 +111,7 @@ std::string DescribePlanarCall(const char* name, const PlanarArgs& args,
                      (encoder ? std::string(planes) + ", " + frame
                               : std::string(frame) + ", " + planes);
   if (has_selector) call += ", " + std::to_string(args.selector);
-  return call + ")";
+  return call + ") on processor path " + std::to_string(args.path % 3);
 }
 
 }  // namespace tintwell_fuzz

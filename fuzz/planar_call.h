@@ -13,7 +13,8 @@ namespace tintwell_fuzz {
 
 // Input layout: width, height (3 bytes each), Y, U, V strides (2 bytes
 // each), selector (1, only for exports that take one), null choice (1:
-// packed image, Y, U, V), buffer placement bits (1), then pixel bytes.
+// packed image, Y, U, V), buffer placement bits (1), processor path (1),
+// then pixel bytes.
 struct PlanarArgs {
   int32_t width = 0;
   int32_t height = 0;
@@ -21,6 +22,7 @@ struct PlanarArgs {
   int32_t selector = 0;
   int null_index = -1;  // 0 packed image, 1 + p plane p, -1 none
   uint8_t placement = 0;
+  uint8_t path = 0;  // processor path, see UsePrimitivePath / UseLibyuvPath
 
   static PlanarArgs Read(ArgReader& args, bool has_selector);
 
@@ -28,6 +30,13 @@ struct PlanarArgs {
   bool PlanesAcceptable() const;
   bool PackedPresent() const { return null_index != 0; }
 };
+
+// Publishes the library's primitive level chosen by `choice` (baseline,
+// SSE4.1, AVX2; baseline where the level cannot run here), after the
+// once-only initialization, so the run is the same whatever ran before.
+void UsePrimitivePath(uint8_t choice);
+// Restricts libyuv to its C, SSSE3 or AVX2 rows, as `choice` says.
+void UseLibyuvPath(uint8_t choice);
 
 // What a block-wise converter (the BGR decoder, the encoders) touches: the
 // even-sized top-left part of the frame in the packed image (pitch width *
@@ -63,7 +72,7 @@ class PlanarBuffers {
 
 // "Name(dst, w, h, y, ys, u, us, v, vs[, selector])" for decoders, or
 // "Name(y, ys, u, us, v, vs, src, w, h, selector)" for the encoder, with
-// "=null" after the pointer passed as null.
+// "=null" after the pointer passed as null, and the processor path.
 std::string DescribePlanarCall(const char* name, const PlanarArgs& args,
                                bool encoder, bool has_selector);
 

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DescribePlanarCall("YUV420ToBGR", a, /*encoder=*/false, false);
   const char* call = description.c_str();
   TraceCall(call);
+  UsePrimitivePath(a.path);
   const int32_t result =
       YUV420ToBGR(b.packed_arg(), a.width, a.height, b.plane_arg(0),
                   a.strides[0], b.plane_arg(1), a.strides[1], b.plane_arg(2),

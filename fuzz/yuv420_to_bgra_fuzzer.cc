@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DescribePlanarCall("YUV420ToBGRA", a, /*encoder=*/false, true);
   const char* call = description.c_str();
   TraceCall(call);
+  UseLibyuvPath(a.path);
   const int32_t result = YUV420ToBGRA(
       b.packed_arg(), a.width, a.height, b.plane_arg(0), a.strides[0],
       b.plane_arg(1), a.strides[1], b.plane_arg(2), a.strides[2], a.selector);

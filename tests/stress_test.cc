@@ -1,7 +1,8 @@
-// Many host threads converting at once: every export family, frames of mixed
-// sizes on both sides of the banded-path limit, every selector. Each call's
-// output must equal the output of the same call made alone on one thread
-// beforehand, bytes it must not write included.
+// Many host threads converting at once: the three 4:2:0 exports and both
+// repacking directions, frames of mixed sizes on both sides of the
+// banded-path limit, every selector. Each call's output must equal the
+// output of the same call made alone on one thread beforehand, bytes it must
+// not write included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,7 +49,17 @@ constexpr bool kFullHD = true;
 // compare equal too.
 constexpr uint8_t kUnwritten = 0xA5;
 
-enum class Export { kYUV420ToBGR, kYUV420ToBGRA, kBGRAToYUV420 };
+enum class Export {
+  kYUV420ToBGR,
+  kYUV420ToBGRA,
+  kBGRAToYUV420,
+  kBGRToBGRA,
+  kBGRAToBGR
+};
+
+// Repacking copies into a canvas of another size: wider and taller when
+// widening, one column narrower when narrowing.
+constexpr int kWidenExtraColumns = 3, kWidenExtraRows = 1;
 
 struct Size {
   int width, height;
@@ -80,12 +91,21 @@ struct Job {
         planes(s.width, std::abs(s.height), s.width + 3,
                (s.width + 1) / 2 + 5) {
     std::mt19937 rng(seed);
-    if (what == Export::kBGRAToYUV420) {
-      packed.resize(static_cast<size_t>(width) * std::abs(height) * 4);
-      for (uint8_t& b : packed) b = static_cast<uint8_t>(rng() >> 24);
-    } else {
-      planes.FillRandom(seed);
+    const size_t pixels = static_cast<size_t>(width) * std::abs(height);
+    switch (what) {
+      case Export::kYUV420ToBGR:
+      case Export::kYUV420ToBGRA:
+        planes.FillRandom(seed);
+        return;
+      case Export::kBGRToBGRA:
+        packed.resize(pixels * 3);
+        break;
+      case Export::kBGRAToYUV420:
+      case Export::kBGRAToBGR:
+        packed.resize(pixels * 4);
+        break;
     }
+    for (uint8_t& b : packed) b = static_cast<uint8_t>(rng() >> 24);
   }
 
   size_t OutputSize() const {
@@ -95,6 +115,11 @@ struct Job {
         return pixels * 3;
       case Export::kYUV420ToBGRA:
         return pixels * 4;
+      case Export::kBGRToBGRA:
+        return static_cast<size_t>(width + kWidenExtraColumns) *
+               (height + kWidenExtraRows) * 4;
+      case Export::kBGRAToBGR:
+        return static_cast<size_t>(width - 1) * height * 3;
       case Export::kBGRAToYUV420:
         break;
     }
@@ -113,6 +138,13 @@ struct Job {
         return YUV420ToBGRA(out.data(), width, height, p.y.data(),
                             p.y_stride, p.u.data(), p.uv_stride, p.v.data(),
                             p.uv_stride, selector);
+      case Export::kBGRToBGRA:
+        return BGRToBGRA(out.data(), width + kWidenExtraColumns,
+                         height + kWidenExtraRows, packed.data(), width,
+                         height);
+      case Export::kBGRAToBGR:
+        return BGRAToBGR(out.data(), width - 1, height, packed.data(), width,
+                         height);
       case Export::kBGRAToYUV420:
         break;
     }
@@ -125,7 +157,8 @@ struct Job {
 
   std::string Name() const {
     static const char* const kNames[] = {"YUV420ToBGR", "YUV420ToBGRA",
-                                         "BGRAToYUV420"};
+                                         "BGRAToYUV420", "BGRToBGRA",
+                                         "BGRAToBGR"};
     std::ostringstream name;
     name << kNames[static_cast<int>(what)] << " " << width << "x" << height
          << " selector " << selector;
@@ -139,6 +172,8 @@ std::vector<Job> MakeJobs() {
   uint32_t seed = 1;
   for (const Size& s : Sizes()) {
     jobs.emplace_back(Export::kYUV420ToBGR, s, 0, seed++);
+    jobs.emplace_back(Export::kBGRToBGRA, s, 0, seed++);
+    jobs.emplace_back(Export::kBGRAToBGR, s, 0, seed++);
     for (const int selector : kSelectors) {
       jobs.emplace_back(Export::kYUV420ToBGRA, s, selector, seed++);
       jobs.emplace_back(Export::kBGRAToYUV420, s, selector, seed++);
