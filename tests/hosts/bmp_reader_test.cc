@@ -1,0 +1,165 @@
+// The snapshot tool's BMP reader on files it must refuse without reading
+// outside them, and on the header kinds image editors write.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bmp_reader.h"
+
+namespace {
+
+using tintwell_tools::BmpImage;
+using tintwell_tools::ParseBmp;
+
+struct BmpSpec {
+  int32_t width = 2;
+  int32_t height = 2;
+  uint16_t bits = 24;
+  uint32_t compression = 0;
+  uint32_t info_bytes = 40;
+  std::vector<uint32_t> masks;  // written after a 40-byte header
+  uint32_t masks_in_header[4] = {0, 0, 0, 0};  // R, G, B, A at 40..55
+};
+
+void Put32(std::vector<uint8_t>* f, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) (*f)[at + i] = static_cast<uint8_t>(v >> 8 * i);
+}
+
+// A well-formed file of the spec, pixel bytes numbered 0, 1, 2, ... in file
+// order (rows padded to 4 bytes).
+std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+  const int64_t rows = s.height < 0 ? -int64_t{s.height} : s.height;
+  const size_t row_bytes = (static_cast<size_t>(s.width) * s.bits / 8 + 3) / 4 * 4;
+  const size_t offset = 14 + s.info_bytes + 4 * s.masks.size();
+  std::vector<uint8_t> f(offset + row_bytes * static_cast<size_t>(rows));
+  f[0] = 'B';
+  f[1] = 'M';
+  Put32(&f, 2, static_cast<uint32_t>(f.size()));
+  Put32(&f, 10, static_cast<uint32_t>(offset));
+  Put32(&f, 14, s.info_bytes);
+  Put32(&f, 18, static_cast<uint32_t>(s.width));
+  Put32(&f, 22, static_cast<uint32_t>(s.height));
+  f[26] = 1;
+  f[28] = static_cast<uint8_t>(s.bits);
+  Put32(&f, 30, s.compression);
+  if (s.info_bytes >= 56) {
+    for (int i = 0; i < 4; ++i) Put32(&f, 54 + 4 * i, s.masks_in_header[i]);
+  }
+  for (size_t i = 0; i < s.masks.size(); ++i) {
+    Put32(&f, 54 + 4 * i, s.masks[i]);
+  }
+  for (size_t i = offset; i < f.size(); ++i) {
+    f[i] = static_cast<uint8_t>(i - offset);
+  }
+  return f;
+}
+
+TEST(BmpReader, RefusesMalformedAndUnsupportedFiles) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    const char* message;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"empty", {}, "not a BMP"});
+  cases.push_back({"other signature", MakeBmp({}), "not a BMP"});
+  cases.back().file[0] = 'P';
+  cases.push_back({"core header", MakeBmp({}), "unsupported kind"});
+  Put32(&cases.back().file, 14, 12);
+  cases.push_back({"header longer than the file", MakeBmp({}),
+                   "unsupported kind"});
+  Put32(&cases.back().file, 14, 4000);
+  BmpSpec bits16;
+  bits16.bits = 16;
+  cases.push_back({"16-bit", MakeBmp(bits16), "16 bits per pixel"});
+  BmpSpec rle;
+  rle.compression = 1;
+  cases.push_back({"compressed", MakeBmp(rle), "compressed"});
+  BmpSpec zero_width;
+  zero_width.width = 0;
+  cases.push_back({"width 0", MakeBmp(zero_width), "each side must be"});
+  cases.push_back({"height INT32_MIN", MakeBmp({}), "each side must be"});
+  Put32(&cases.back().file, 22, 0x80000000u);
+  BmpSpec huge;
+  huge.width = 100000;
+  huge.height = 1;
+  cases.push_back({"too wide", MakeBmp(huge), "each side must be"});
+  cases.push_back({"rows past the end", MakeBmp({}), "truncated"});
+  cases.back().file.resize(cases.back().file.size() - 1);
+  cases.push_back({"pixel offset past the end", MakeBmp({}), "truncated"});
+  Put32(&cases.back().file, 10, 0xFFFFFFF0u);
+  BmpSpec odd_masks;
+  odd_masks.bits = 32;
+  odd_masks.compression = 3;
+  odd_masks.masks = {0xF800, 0x07E0, 0x001F};
+  cases.push_back({"masks of 5-6-5 bits", MakeBmp(odd_masks), "colour masks"});
+  BmpSpec same_masks;
+  same_masks.bits = 32;
+  same_masks.compression = 3;
+  same_masks.masks = {0xFF, 0xFF, 0xFF00};
+  cases.push_back({"two channels in one byte", MakeBmp(same_masks),
+                   "colour masks"});
+  BmpSpec masks24;
+  masks24.compression = 3;
+  cases.push_back({"masks on 24-bit", MakeBmp(masks24), "24-bit"});
+  cases.push_back({"masks cut off", MakeBmp(same_masks), "colour masks"});
+  cases.back().file.resize(14 + 40 + 8);
+  cases.back().message = "truncated in its colour masks";
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BmpImage image;
+    std::string error;
+    EXPECT_FALSE(ParseBmp(c.file, 16384, &image, &error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+TEST(BmpReader, ReadsRowsInOrderWhateverTheHeader) {
+  struct Case {
+    const char* what;
+    BmpSpec spec;
+    int channels;
+    // Bytes of the top row's first pixel, then of the bottom row's.
+    std::vector<uint8_t> top_left, bottom_left;
+  };
+  BmpSpec bottom_up24;  // rows of 6 bytes padded to 8: file rows at 0 and 8
+  BmpSpec top_down32;
+  top_down32.bits = 32;
+  top_down32.height = -2;
+  BmpSpec v5_rgba;  // 124-byte header, masks R, G, B, A in bytes 0..3
+  v5_rgba.bits = 32;
+  v5_rgba.compression = 3;
+  v5_rgba.info_bytes = 124;
+  v5_rgba.masks_in_header[0] = 0x000000FF;
+  v5_rgba.masks_in_header[1] = 0x0000FF00;
+  v5_rgba.masks_in_header[2] = 0x00FF0000;
+  v5_rgba.masks_in_header[3] = 0xFF000000;
+  const Case cases[] = {
+      {"24-bit bottom-up", bottom_up24, 3, {8, 9, 10}, {0, 1, 2}},
+      {"32-bit top-down, no alpha", top_down32, 4, {0, 1, 2, 255},
+       {8, 9, 10, 255}},
+      {"32-bit bottom-up V5 with masks", v5_rgba, 4, {10, 9, 8, 11},
+       {2, 1, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BmpImage image;
+    std::string error;
+    ASSERT_TRUE(ParseBmp(MakeBmp(c.spec), 16384, &image, &error)) << error;
+    ASSERT_EQ(image.width, 2);
+    ASSERT_EQ(image.height, 2);
+    ASSERT_EQ(image.channels, c.channels);
+    const size_t row = static_cast<size_t>(2) * c.channels;
+    EXPECT_EQ(std::vector<uint8_t>(image.pixels.begin(),
+                                   image.pixels.begin() + c.channels),
+              c.top_left);
+    EXPECT_EQ(std::vector<uint8_t>(image.pixels.begin() + row,
+                                   image.pixels.begin() + row + c.channels),
+              c.bottom_left);
+  }
+}
+
+}  // namespace
