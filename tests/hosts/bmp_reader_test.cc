@@ -13,7 +13,7 @@ namespace {
 using tintwell_tools::BmpImage;
 using tintwell_tools::ParseBmp;
 
-struct BmpSpec {
+struct BmpLayout {
   int32_t width = 2;
   int32_t height = 2;
   uint16_t bits = 24;
@@ -27,9 +27,9 @@ void Put32(std::vector<uint8_t>* f, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) (*f)[at + i] = static_cast<uint8_t>(v >> 8 * i);
 }
 
-// A well-formed file of the spec, pixel bytes numbered 0, 1, 2, ... in file
+// A well-formed file of the given layout, pixel bytes numbered 0, 1, 2, ... in file
 // order (rows padded to 4 bytes).
-std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+std::vector<uint8_t> MakeBmp(const BmpLayout& s) {
   const int64_t rows = s.height < 0 ? -int64_t{s.height} : s.height;
   const size_t row_bytes = (static_cast<size_t>(s.width) * s.bits / 8 + 3) / 4 * 4;
   const size_t offset = 14 + s.info_bytes + 4 * s.masks.size();
@@ -71,18 +71,18 @@ TEST(BmpReader, RefusesMalformedAndUnsupportedFiles) {
   cases.push_back({"header longer than the file", MakeBmp({}),
                    "unsupported kind"});
   Put32(&cases.back().file, 14, 4000);
-  BmpSpec bits16;
+  BmpLayout bits16;
   bits16.bits = 16;
   cases.push_back({"16-bit", MakeBmp(bits16), "16 bits per pixel"});
-  BmpSpec rle;
+  BmpLayout rle;
   rle.compression = 1;
   cases.push_back({"compressed", MakeBmp(rle), "compressed"});
-  BmpSpec zero_width;
+  BmpLayout zero_width;
   zero_width.width = 0;
   cases.push_back({"width 0", MakeBmp(zero_width), "each side must be"});
   cases.push_back({"height INT32_MIN", MakeBmp({}), "each side must be"});
   Put32(&cases.back().file, 22, 0x80000000u);
-  BmpSpec huge;
+  BmpLayout huge;
   huge.width = 100000;
   huge.height = 1;
   cases.push_back({"too wide", MakeBmp(huge), "each side must be"});
@@ -90,18 +90,18 @@ TEST(BmpReader, RefusesMalformedAndUnsupportedFiles) {
   cases.back().file.resize(cases.back().file.size() - 1);
   cases.push_back({"pixel offset past the end", MakeBmp({}), "truncated"});
   Put32(&cases.back().file, 10, 0xFFFFFFF0u);
-  BmpSpec odd_masks;
+  BmpLayout odd_masks;
   odd_masks.bits = 32;
   odd_masks.compression = 3;
   odd_masks.masks = {0xF800, 0x07E0, 0x001F};
   cases.push_back({"masks of 5-6-5 bits", MakeBmp(odd_masks), "colour masks"});
-  BmpSpec same_masks;
+  BmpLayout same_masks;
   same_masks.bits = 32;
   same_masks.compression = 3;
   same_masks.masks = {0xFF, 0xFF, 0xFF00};
   cases.push_back({"two channels in one byte", MakeBmp(same_masks),
                    "colour masks"});
-  BmpSpec masks24;
+  BmpLayout masks24;
   masks24.compression = 3;
   cases.push_back({"masks on 24-bit", MakeBmp(masks24), "24-bit"});
   cases.push_back({"masks cut off", MakeBmp(same_masks), "colour masks"});
@@ -120,16 +120,16 @@ TEST(BmpReader, RefusesMalformedAndUnsupportedFiles) {
 TEST(BmpReader, ReadsRowsInOrderWhateverTheHeader) {
   struct Case {
     const char* what;
-    BmpSpec spec;
+    BmpLayout layout;
     int channels;
     // Bytes of the top row's first pixel, then of the bottom row's.
     std::vector<uint8_t> top_left, bottom_left;
   };
-  BmpSpec bottom_up24;  // rows of 6 bytes padded to 8: file rows at 0 and 8
-  BmpSpec top_down32;
+  BmpLayout bottom_up24;  // rows of 6 bytes padded to 8: file rows at 0 and 8
+  BmpLayout top_down32;
   top_down32.bits = 32;
   top_down32.height = -2;
-  BmpSpec v5_rgba;  // 124-byte header, masks R, G, B, A in bytes 0..3
+  BmpLayout v5_rgba;  // 124-byte header, masks R, G, B, A in bytes 0..3
   v5_rgba.bits = 32;
   v5_rgba.compression = 3;
   v5_rgba.info_bytes = 124;
@@ -148,7 +148,7 @@ TEST(BmpReader, ReadsRowsInOrderWhateverTheHeader) {
     SCOPED_TRACE(c.what);
     BmpImage image;
     std::string error;
-    ASSERT_TRUE(ParseBmp(MakeBmp(c.spec), 16384, &image, &error)) << error;
+    ASSERT_TRUE(ParseBmp(MakeBmp(c.layout), 16384, &image, &error)) << error;
     ASSERT_EQ(image.width, 2);
     ASSERT_EQ(image.height, 2);
     ASSERT_EQ(image.channels, c.channels);
