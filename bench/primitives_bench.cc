@@ -77,7 +77,8 @@ void BM_Encode(benchmark::State& state, Encoder encode, PrimitiveLevel level) {
   uint8_t* dst[3] = {out.y.data(), out.u.data(), out.v.data()};
   const int32_t strides[3] = {kWidth, kChromaWidth, kChromaWidth};
   for (auto _ : state) {
-    encode(in.bgra.data(), 4 * kWidth, dst, strides, ImageSize{kWidth, kHeight});
+    encode(in.bgra.data(), 4 * kWidth, dst, strides,
+           ImageSize{kWidth, kHeight});
     benchmark::ClobberMemory();
   }
   SetPixels(state);
@@ -97,8 +98,8 @@ void BM_Decode(benchmark::State& state, PrimitiveLevel level) {
   SetPixels(state);
 }
 
-using LibyuvEncoder = int (*)(const uint8_t*, int, uint8_t*, int, uint8_t*,
-                              int, uint8_t*, int, int, int);
+using LibyuvEncoder = int (*)(const uint8_t*, int, uint8_t*, int, uint8_t*, int,
+                              uint8_t*, int, int, int);
 
 void BM_LibyuvEncode(benchmark::State& state, LibyuvEncoder encode) {
   const Frames& in = Shared();

@@ -174,9 +174,8 @@ TEST(PrimitiveLevels, DecoderMatchesBaselineForEveryYuvTriple) {
   std::vector<uint8_t> got[2] = {want[0], want[1]};
   for (int vv = 0; vv < 256; vv += kSweepStride) {
     std::memset(v.data(), vv, v.size());
-    Baseline().decode_bt601_to_bgr(y[0].data(), y[1].data(), u.data(),
-                                   v.data(), want[0].data(), want[1].data(),
-                                   kPairs);
+    Baseline().decode_bt601_to_bgr(y[0].data(), y[1].data(), u.data(), v.data(),
+                                   want[0].data(), want[1].data(), kPairs);
     for (const PrimitiveTable* t : tables) {
       t->decode_bt601_to_bgr(y[0].data(), y[1].data(), u.data(), v.data(),
                              got[0].data(), got[1].data(), kPairs);
@@ -244,8 +243,10 @@ TEST(PrimitiveLevels, EncodersMatchBaselineOverBlockSums) {
     }
   };
   for (int axis = 0; axis < 3; ++axis) {
-    for (size_t f = 0; f < sizeof fixed_values / sizeof fixed_values[0];
-         f += kSweepStride > 1 ? 2 : 1) {
+    for (size_t f = 0;
+         f<sizeof fixed_values / sizeof fixed_values[0]; f += kSweepStride> 1
+             ? 2
+             : 1) {
       for (int a = 0; a < kSide; a += kFirstStep) {
         for (int b = 0; b < kSide; ++b) {
           const int block = a / kFirstStep * kSide + b;
@@ -287,8 +288,8 @@ constexpr uint8_t kSentinel = 0xA5;
 std::vector<int32_t> FrameWidths() {
   std::vector<int32_t> widths;
   for (int32_t w = 1; w <= 70; ++w) widths.push_back(w);
-  for (int32_t w : {94, 95, 96, 97, 98, 126, 127, 128, 129, 130, 255, 256,
-                    257, 1918}) {
+  for (int32_t w :
+       {94, 95, 96, 97, 98, 126, 127, 128, 129, 130, 255, 256, 257, 1918}) {
     widths.push_back(w);
   }
   return widths;
@@ -360,8 +361,7 @@ TEST_F(ForcedLevel, EncoderFramesMatchBaseline) {
         auto encode = [&](Out& out) {
           uint8_t* dst[3] = {out.y.bytes.data(), out.u.bytes.data(),
                              out.v.bytes.data()};
-          const int32_t strides[3] = {out.y.stride, out.u.stride,
-                                      out.v.stride};
+          const int32_t strides[3] = {out.y.stride, out.u.stride, out.v.stride};
           return e.frame(src.bytes.data(), src.stride, dst, strides,
                          ImageSize{w, h});
         };
@@ -376,12 +376,12 @@ TEST_F(ForcedLevel, EncoderFramesMatchBaseline) {
           const Plane* wants[3] = {&want.y, &want.u, &want.v};
           const Plane* gots[3] = {&got.y, &got.u, &got.v};
           for (int p = 0; p < 3; ++p) {
-            const ptrdiff_t at = FirstDifference(wants[p]->bytes,
-                                                 gots[p]->bytes);
+            const ptrdiff_t at =
+                FirstDifference(wants[p]->bytes, gots[p]->bytes);
             ASSERT_EQ(at, -1)
-                << e.name << " " << LevelName(t->level) << " " << w << "x"
-                << h << " plane " << planes[p] << " row "
-                << at / wants[p]->stride << " byte " << at % wants[p]->stride;
+                << e.name << " " << LevelName(t->level) << " " << w << "x" << h
+                << " plane " << planes[p] << " row " << at / wants[p]->stride
+                << " byte " << at % wants[p]->stride;
           }
         }
         // The luma plane is written in the even-sized part only.

@@ -4,8 +4,8 @@
 
 #if defined(TINTWELL_X86_SIMD)
 #if defined(_MSC_VER)
-#include <intrin.h>
 #include <immintrin.h>
+#include <intrin.h>
 #else
 #include <cpuid.h>
 #endif

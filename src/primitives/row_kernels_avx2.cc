@@ -37,11 +37,26 @@ struct Avx2 {
   static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
   static Reg Add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
   static Reg Sub32(Reg a, Reg b) { return _mm256_sub_epi32(a, b); }
-  template <int n> static Reg Srli16(Reg a) { return _mm256_srli_epi16(a, n); }
-  template <int n> static Reg Srai16(Reg a) { return _mm256_srai_epi16(a, n); }
-  template <int n> static Reg Srli32(Reg a) { return _mm256_srli_epi32(a, n); }
-  template <int n> static Reg Srai32(Reg a) { return _mm256_srai_epi32(a, n); }
-  template <int n> static Reg Slli32(Reg a) { return _mm256_slli_epi32(a, n); }
+  template <int n>
+  static Reg Srli16(Reg a) {
+    return _mm256_srli_epi16(a, n);
+  }
+  template <int n>
+  static Reg Srai16(Reg a) {
+    return _mm256_srai_epi16(a, n);
+  }
+  template <int n>
+  static Reg Srli32(Reg a) {
+    return _mm256_srli_epi32(a, n);
+  }
+  template <int n>
+  static Reg Srai32(Reg a) {
+    return _mm256_srai_epi32(a, n);
+  }
+  template <int n>
+  static Reg Slli32(Reg a) {
+    return _mm256_slli_epi32(a, n);
+  }
   static Reg MulhiU16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
   static Reg Mulhi16(Reg a, Reg b) { return _mm256_mulhi_epi16(a, b); }
   static Reg Mullo16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
@@ -56,9 +71,7 @@ struct Avx2 {
     const Reg sb = _mm256_add_epi32(b, _mm256_slli_epi64(b, 32));
     return _mm256_blend_epi32(sa, sb, 0xAA);
   }
-  static Reg Blend16Odd(Reg a, Reg b) {
-    return _mm256_blend_epi16(a, b, 0xAA);
-  }
+  static Reg Blend16Odd(Reg a, Reg b) { return _mm256_blend_epi16(a, b, 0xAA); }
   static Reg PackS32(Reg a, Reg b) { return _mm256_packs_epi32(a, b); }
   static Reg PackU32(Reg a, Reg b) { return _mm256_packus_epi32(a, b); }
   static Reg PackU16(Reg a, Reg b) { return _mm256_packus_epi16(a, b); }
@@ -85,9 +98,9 @@ struct Avx2 {
   // Lane L holds U of blocks {0,1,4,5,8,9,12,13} + 2L, then V of the same.
   static void StoreChroma(uint8_t* u, uint8_t* v, Reg uv) {
     const Reg halves = _mm256_permute4x64_epi64(uv, 0xD8);
-    const Reg order = _mm256_setr_epi8(0, 2, 8, 10, 1, 3, 9, 11, 4, 6, 12, 14,
-                                       5, 7, 13, 15, 0, 2, 8, 10, 1, 3, 9, 11,
-                                       4, 6, 12, 14, 5, 7, 13, 15);
+    const Reg order =
+        _mm256_setr_epi8(0, 2, 8, 10, 1, 3, 9, 11, 4, 6, 12, 14, 5, 7, 13, 15,
+                         0, 2, 8, 10, 1, 3, 9, 11, 4, 6, 12, 14, 5, 7, 13, 15);
     const Reg blocks = _mm256_shuffle_epi8(halves, order);
     Store128(u, _mm256_castsi256_si128(blocks));
     Store128(v, _mm256_extracti128_si256(blocks, 1));

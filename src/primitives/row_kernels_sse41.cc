@@ -33,11 +33,26 @@ struct Sse41 {
   static Reg Sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
   static Reg Add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }
   static Reg Sub32(Reg a, Reg b) { return _mm_sub_epi32(a, b); }
-  template <int n> static Reg Srli16(Reg a) { return _mm_srli_epi16(a, n); }
-  template <int n> static Reg Srai16(Reg a) { return _mm_srai_epi16(a, n); }
-  template <int n> static Reg Srli32(Reg a) { return _mm_srli_epi32(a, n); }
-  template <int n> static Reg Srai32(Reg a) { return _mm_srai_epi32(a, n); }
-  template <int n> static Reg Slli32(Reg a) { return _mm_slli_epi32(a, n); }
+  template <int n>
+  static Reg Srli16(Reg a) {
+    return _mm_srli_epi16(a, n);
+  }
+  template <int n>
+  static Reg Srai16(Reg a) {
+    return _mm_srai_epi16(a, n);
+  }
+  template <int n>
+  static Reg Srli32(Reg a) {
+    return _mm_srli_epi32(a, n);
+  }
+  template <int n>
+  static Reg Srai32(Reg a) {
+    return _mm_srai_epi32(a, n);
+  }
+  template <int n>
+  static Reg Slli32(Reg a) {
+    return _mm_slli_epi32(a, n);
+  }
   static Reg MulhiU16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
   static Reg Mulhi16(Reg a, Reg b) { return _mm_mulhi_epi16(a, b); }
   static Reg Mullo16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }

@@ -158,10 +158,9 @@ inline LumaTerms<V> DecodeLuma(const DecodeConsts<V>& k, const uint8_t* y) {
   const R yy = V::Load(y);
   const R ye = V::And(yy, k.low_byte);
   const R yo = V::template Srli16<8>(yy);
-  return {V::Add16(ye, V::MulhiU16(ye, k.luma_part)),
-          V::Mullo16(ye, k.luma_part),
-          V::Add16(yo, V::MulhiU16(yo, k.luma_part)),
-          V::Mullo16(yo, k.luma_part)};
+  return {
+      V::Add16(ye, V::MulhiU16(ye, k.luma_part)), V::Mullo16(ye, k.luma_part),
+      V::Add16(yo, V::MulhiU16(yo, k.luma_part)), V::Mullo16(yo, k.luma_part)};
 }
 
 // One channel's bytes, even columns then odd columns per lane, clipped.
@@ -182,9 +181,9 @@ inline void StoreBgrRow(const DecodeConsts<V>& k, typename V::Reg b,
   using R = typename V::Reg;
   R out[3];
   for (int j = 0; j < 3; ++j) {
-    out[j] = V::Or(V::Or(V::Shuffle8(b, k.shuffle[j][0]),
-                         V::Shuffle8(g, k.shuffle[j][1])),
-                   V::Shuffle8(r, k.shuffle[j][2]));
+    out[j] = V::Or(
+        V::Or(V::Shuffle8(b, k.shuffle[j][0]), V::Shuffle8(g, k.shuffle[j][1])),
+        V::Shuffle8(r, k.shuffle[j][2]));
   }
   V::StoreBgr(bgr, out[0], out[1], out[2]);
 }
@@ -207,16 +206,16 @@ TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts<V>& k,
   const R uv_hi = V::Unpackhi16(u16, v16);
 
   R hi, lo;
-  DecodeChroma<V, kDecodeB.cu, kDecodeB.cv>(k, uv_lo, uv_hi, k.madd_b,
-                                            k.bias_b, u16, v16, &hi, &lo);
+  DecodeChroma<V, kDecodeB.cu, kDecodeB.cv>(k, uv_lo, uv_hi, k.madd_b, k.bias_b,
+                                            u16, v16, &hi, &lo);
   const R b0 = DecodeChannel<V>(l0, hi, lo);
   const R b1 = DecodeChannel<V>(l1, hi, lo);
-  DecodeChroma<V, kDecodeG.cu, kDecodeG.cv>(k, uv_lo, uv_hi, k.madd_g,
-                                            k.bias_g, u16, v16, &hi, &lo);
+  DecodeChroma<V, kDecodeG.cu, kDecodeG.cv>(k, uv_lo, uv_hi, k.madd_g, k.bias_g,
+                                            u16, v16, &hi, &lo);
   const R g0 = DecodeChannel<V>(l0, hi, lo);
   const R g1 = DecodeChannel<V>(l1, hi, lo);
-  DecodeChroma<V, kDecodeR.cu, kDecodeR.cv>(k, uv_lo, uv_hi, k.madd_r,
-                                            k.bias_r, u16, v16, &hi, &lo);
+  DecodeChroma<V, kDecodeR.cu, kDecodeR.cv>(k, uv_lo, uv_hi, k.madd_r, k.bias_r,
+                                            u16, v16, &hi, &lo);
   StoreBgrRow<V>(k, b0, g0, DecodeChannel<V>(l0, hi, lo), bgr0);
   StoreBgrRow<V>(k, b1, g1, DecodeChannel<V>(l1, hi, lo), bgr1);
 }
@@ -317,10 +316,10 @@ inline typename V::Reg LumaPair(const LumaConsts<V>& w, typename V::Reg bg0,
                                 typename V::Reg rg0, typename V::Reg bg1,
                                 typename V::Reg rg1) {
   using R = typename V::Reg;
-  const R s0 = V::Add32(V::Add32(V::Madd16(bg0, w.bg), V::Madd16(rg0, w.rg)),
-                        w.bias);
-  const R s1 = V::Add32(V::Add32(V::Madd16(bg1, w.bg), V::Madd16(rg1, w.rg)),
-                        w.bias);
+  const R s0 =
+      V::Add32(V::Add32(V::Madd16(bg0, w.bg), V::Madd16(rg0, w.rg)), w.bias);
+  const R s1 =
+      V::Add32(V::Add32(V::Madd16(bg1, w.bg), V::Madd16(rg1, w.rg)), w.bias);
   return V::Blend16Odd(V::template Srli32<16>(s0), s1);
 }
 
@@ -354,10 +353,10 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts<V>& k,
     luma0[h] = LumaPair<V>(enc.luma, bg[0][0], rg[0][0], bg[0][1], rg[0][1]);
     luma1[h] = LumaPair<V>(enc.luma, bg[1][0], rg[1][0], bg[1][1], rg[1][1]);
     // Column sums of both rows, then neighbouring columns.
-    sums.bg[h] = V::Hadd32(V::Add16(bg[0][0], bg[1][0]),
-                           V::Add16(bg[0][1], bg[1][1]));
-    sums.rg[h] = V::Hadd32(V::Add16(rg[0][0], rg[1][0]),
-                           V::Add16(rg[0][1], rg[1][1]));
+    sums.bg[h] =
+        V::Hadd32(V::Add16(bg[0][0], bg[1][0]), V::Add16(bg[0][1], bg[1][1]));
+    sums.rg[h] =
+        V::Hadd32(V::Add16(rg[0][0], rg[1][0]), V::Add16(rg[0][1], rg[1][1]));
   }
   V::StoreLuma(y0, enc.ClampBytes(V::Shuffle8(V::PackU16(luma0[0], luma0[1]),
                                               k.luma_order)));
@@ -425,8 +424,8 @@ struct Full709Encoder {
     return V::PackS32(half[0], half[1]);
   }
   R Chroma(const BlockSums<V>& s) const {
-    const R uv = V::PackU16(Channel(s, u_bg, u_rg, true),
-                            Channel(s, v_bg, v_rg, false));
+    const R uv =
+        V::PackU16(Channel(s, u_bg, u_rg, true), Channel(s, v_bg, v_rg, false));
     return ClampBytes(uv);
   }
   R ClampBytes(R y) const { return V::MinU8(V::MaxU8(y, lo), hi); }
@@ -443,8 +442,8 @@ struct Full601Encoder {
   using R = typename V::Reg;
   LumaConsts<V> luma{
       {coeff::kF601LumaB, coeff::kF601LumaG, coeff::kF601LumaR, 0}};
-  R p_bg = V::Set32(PairOf16(coeff::kF601LumaB,
-                             coeff::kF601LumaG - coeff::kF601LumaG / 2));
+  R p_bg = V::Set32(
+      PairOf16(coeff::kF601LumaB, coeff::kF601LumaG - coeff::kF601LumaG / 2));
   R p_rg = V::Set32(PairOf16(coeff::kF601LumaR, coeff::kF601LumaG / 2));
   R diff_round = V::Set32(coeff::kF601DiffRound);
   R u_mul = V::Set16(coeff::kF601U);
@@ -458,8 +457,7 @@ struct Full601Encoder {
   R Difference(const BlockSums<V>& s, bool blue) const {
     R half[2];
     for (int h = 0; h < 2; ++h) {
-      const R p =
-          V::Add32(V::Madd16(s.bg[h], p_bg), V::Madd16(s.rg[h], p_rg));
+      const R p = V::Add32(V::Madd16(s.bg[h], p_bg), V::Madd16(s.rg[h], p_rg));
       const R main = V::template Slli32<16>(blue ? s.bg[h] : s.rg[h]);
       half[h] = V::template Srai32<coeff::kF601DiffShift>(
           V::Add32(V::Sub32(main, p), diff_round));
@@ -479,14 +477,14 @@ struct Full601Encoder {
 
 template <class V, class Encoder>
 void EncodeRowVector(const Encoder& enc, const uint8_t* bgra0,
-                     const uint8_t* bgra1, uint8_t* y0, uint8_t* y1,
-                     uint8_t* u, uint8_t* v, int pairs) {
+                     const uint8_t* bgra1, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                     uint8_t* v, int pairs) {
   constexpr int kStep = 8 * V::kLanes;  // blocks per step
   const EncodeConsts<V> k;
   ptrdiff_t i = 0;
   for (; i + kStep <= pairs; i += kStep) {
-    EncodeStep<V>(k, enc, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i,
-                  y1 + 2 * i, u + i, v + i);
+    EncodeStep<V>(k, enc, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i, y1 + 2 * i,
+                  u + i, v + i);
   }
   const ptrdiff_t rest = pairs - i;
   if (rest > 0) {
