@@ -1,6 +1,7 @@
 // Row kernels: one pair of rows, any number of 2-pixel columns. Plane drivers
-// own strides, sizes and odd edges; kernels only see whole pairs. Vector kernels for each processor level have
-// these same signatures and must give the same bytes as the baseline.
+// own strides, sizes and odd edges; kernels only see whole pairs. Vector
+// kernels for each processor level have these same signatures and must give
+// the same bytes as the baseline.
 #ifndef TINTWELL_PRIMITIVES_ROW_KERNELS_H_
 #define TINTWELL_PRIMITIVES_ROW_KERNELS_H_
 
