@@ -31,22 +31,23 @@ void EncodeRow(const uint8_t* bgra0, const uint8_t* bgra1, uint8_t* y0,
   }
 }
 
+void DecodeRow(const uint8_t* y, const uint8_t* u, const uint8_t* v,
+               uint8_t* bgr, int pairs) {
+  for (ptrdiff_t x = 0; x < 2 * static_cast<ptrdiff_t>(pairs); ++x) {
+    const formulas::Bgr px = formulas::DecodeBT601(y[x], u[x / 2], v[x / 2]);
+    bgr[x * kBgrBytes + 0] = px.b;
+    bgr[x * kBgrBytes + 1] = px.g;
+    bgr[x * kBgrBytes + 2] = px.r;
+  }
+}
+
 }  // namespace
 
 void DecodeRowBT601ToBGR_Baseline(const uint8_t* y0, const uint8_t* y1,
                                   const uint8_t* u, const uint8_t* v,
                                   uint8_t* bgr0, uint8_t* bgr1, int pairs) {
-  const uint8_t* const y[2] = {y0, y1};
-  uint8_t* const bgr[2] = {bgr0, bgr1};
-  for (int row = 0; row < 2; ++row) {
-    for (ptrdiff_t x = 0; x < 2 * static_cast<ptrdiff_t>(pairs); ++x) {
-      const formulas::Bgr px =
-          formulas::DecodeBT601(y[row][x], u[x / 2], v[x / 2]);
-      bgr[row][x * kBgrBytes + 0] = px.b;
-      bgr[row][x * kBgrBytes + 1] = px.g;
-      bgr[row][x * kBgrBytes + 2] = px.r;
-    }
-  }
+  DecodeRow(y0, u, v, bgr0, pairs);
+  DecodeRow(y1, u, v, bgr1, pairs);
 }
 
 void EncodeRowBT709_Baseline(const uint8_t* bgra0, const uint8_t* bgra1,
