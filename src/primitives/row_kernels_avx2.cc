@@ -72,6 +72,9 @@ struct Avx2 {
     return _mm256_blend_epi32(sa, sb, 0xAA);
   }
   static Reg Blend16Odd(Reg a, Reg b) { return _mm256_blend_epi16(a, b, 0xAA); }
+  static Reg BlendV8(Reg a, Reg b, Reg m) {
+    return _mm256_blendv_epi8(a, b, m);
+  }
   static Reg PackS32(Reg a, Reg b) { return _mm256_packs_epi32(a, b); }
   static Reg PackU32(Reg a, Reg b) { return _mm256_packus_epi32(a, b); }
   static Reg PackU16(Reg a, Reg b) { return _mm256_packus_epi16(a, b); }

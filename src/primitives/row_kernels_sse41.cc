@@ -64,6 +64,7 @@ struct Sse41 {
   static Reg Unpackhi16(Reg a, Reg b) { return _mm_unpackhi_epi16(a, b); }
   static Reg Hadd32(Reg a, Reg b) { return _mm_hadd_epi32(a, b); }
   static Reg Blend16Odd(Reg a, Reg b) { return _mm_blend_epi16(a, b, 0xAA); }
+  static Reg BlendV8(Reg a, Reg b, Reg m) { return _mm_blendv_epi8(a, b, m); }
   static Reg PackS32(Reg a, Reg b) { return _mm_packs_epi32(a, b); }
   static Reg PackU32(Reg a, Reg b) { return _mm_packus_epi32(a, b); }
   static Reg PackU16(Reg a, Reg b) { return _mm_packus_epi16(a, b); }

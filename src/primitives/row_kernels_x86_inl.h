@@ -78,21 +78,28 @@ constexpr int32_t DecodeBias(DecodeChannelCoeffs c) {
 }
 
 // After the per-channel pack, lane byte i holds pixel 2i (i < 8) or pixel
-// 2(i - 8) + 1. Output register k of a lane holds bytes 16k..16k+15 of the
-// lane's 48 BGR bytes; mask [k][ch] picks that channel's bytes for it.
+// 2(i - 8) + 1. The lane's 48 BGR bytes go to three output registers; byte i
+// of output k is channel (k + i) % 3 (16 = 1 mod 3), so the positions each
+// channel fills in the three outputs are disjoint and cover 0..15. One
+// shuffle per channel puts every byte at its position, and two byte blends
+// per output pick the channel of each position.
 struct BgrMasks {
-  ByteMask m[3][3];
+  ByteMask shuffle[3];    // [channel]
+  ByteMask select[3][2];  // [output][G over B, R over that]
 };
 constexpr BgrMasks MakeBgrMasks() {
   BgrMasks t{};
+  for (int ch = 0; ch < 3; ++ch) {
+    for (int i = 0; i < 16; ++i) {
+      const int k = ((ch - i) % 3 + 3) % 3;  // output with channel ch at i
+      const int p = (16 * k + i) / 3;
+      t.shuffle[ch].b[i] = static_cast<int8_t>(p % 2 == 0 ? p / 2 : 8 + p / 2);
+    }
+  }
   for (int k = 0; k < 3; ++k) {
-    for (int ch = 0; ch < 3; ++ch) {
-      for (int j = 0; j < 16; ++j) {
-        const int i = 16 * k + j;
-        const int p = i / 3;
-        const int source = (p % 2 == 0) ? p / 2 : 8 + p / 2;
-        t.m[k][ch].b[j] = static_cast<int8_t>(i % 3 == ch ? source : -128);
-      }
+    for (int i = 0; i < 16; ++i) {
+      t.select[k][0].b[i] = static_cast<int8_t>((k + i) % 3 == 1 ? -128 : 0);
+      t.select[k][1].b[i] = static_cast<int8_t>((k + i) % 3 == 2 ? -128 : 0);
     }
   }
   return t;
@@ -111,11 +118,16 @@ struct DecodeConsts {
   R bias_b = V::Set32(DecodeBias(kDecodeB));
   R bias_g = V::Set32(DecodeBias(kDecodeG));
   R bias_r = V::Set32(DecodeBias(kDecodeR));
-  R shuffle[3][3];
+  R shuffle[3];
+  R select[3][2];
   DecodeConsts() {
-    for (int k = 0; k < 3; ++k)
-      for (int ch = 0; ch < 3; ++ch)
-        shuffle[k][ch] = V::Broadcast16(kBgrMasks.m[k][ch].b);
+    for (int ch = 0; ch < 3; ++ch) {
+      shuffle[ch] = V::Broadcast16(kBgrMasks.shuffle[ch].b);
+    }
+    for (int k = 0; k < 3; ++k) {
+      select[k][0] = V::Broadcast16(kBgrMasks.select[k][0].b);
+      select[k][1] = V::Broadcast16(kBgrMasks.select[k][1].b);
+    }
   }
 };
 
@@ -179,11 +191,12 @@ template <class V>
 inline void StoreBgrRow(const DecodeConsts<V>& k, typename V::Reg b,
                         typename V::Reg g, typename V::Reg r, uint8_t* bgr) {
   using R = typename V::Reg;
+  b = V::Shuffle8(b, k.shuffle[0]);
+  g = V::Shuffle8(g, k.shuffle[1]);
+  r = V::Shuffle8(r, k.shuffle[2]);
   R out[3];
   for (int j = 0; j < 3; ++j) {
-    out[j] = V::Or(
-        V::Or(V::Shuffle8(b, k.shuffle[j][0]), V::Shuffle8(g, k.shuffle[j][1])),
-        V::Shuffle8(r, k.shuffle[j][2]));
+    out[j] = V::BlendV8(V::BlendV8(b, g, k.select[j][0]), r, k.select[j][1]);
   }
   V::StoreBgr(bgr, out[0], out[1], out[2]);
 }
