@@ -408,38 +408,41 @@ struct StudioEncoder {
   R ClampBytes(R y) const { return y; }
 };
 
-// Full-swing BT.709: the B weight of U and the R weight of V are 33489 =
-// 65536 + Part; every output is clamped to 1..254 (after the saturating
-// pack to 0..255, which the clamp contains).
+// Full-swing BT.709: the main chroma weight 33489 does not fit 16 bits, but
+// it is the sum of the other two (U: 25821 + 7668, V: 30409 + 3080), so
+// U = 25821 (sum B - sum G) + 7668 (sum B - sum R) and
+// V = 30409 (sum R - sum G) + 3080 (sum R - sum B), before bias and shift.
+// The [sum B, sum G] and [sum R, sum G] registers give the first terms with
+// weights (w, -w); their 16-bit difference [sum B - sum R, 0] the second.
+// Every output is clamped to 1..254 (after the saturating pack to 0..255,
+// which the clamp contains).
 template <class V>
 struct Full709Encoder {
   using R = typename V::Reg;
   LumaConsts<V> luma{{coeff::kF709LumaB, coeff::kF709LumaG, coeff::kF709LumaR,
                       coeff::kF709LumaRound}};
-  R u_bg = V::Set32(PairOf16(Part(coeff::kF709UB), -coeff::kF709UG));
-  R u_rg = V::Set32(PairOf16(-coeff::kF709UR, 0));
-  R v_bg = V::Set32(PairOf16(-coeff::kF709VB, -coeff::kF709VG));
-  R v_rg = V::Set32(PairOf16(Part(coeff::kF709VR), 0));
+  R u_bg = V::Set32(PairOf16(coeff::kF709UG, -coeff::kF709UG));
+  R u_diff = V::Set32(PairOf16(coeff::kF709UR, 0));
+  R v_rg = V::Set32(PairOf16(coeff::kF709VG, -coeff::kF709VG));
+  R v_diff = V::Set32(PairOf16(-coeff::kF709VB, 0));
   R bias = V::Set32(coeff::kF709ChromaBias);
   R lo = V::Set8(coeff::kF709Min);
   R hi = V::Set8(coeff::kF709Max);
-  static_assert(Whole(coeff::kF709UB) == 1 && Whole(coeff::kF709VR) == 1,
-                "one whole unit of 65536 in the main chroma weights");
+  static_assert(coeff::kF709UB == coeff::kF709UG + coeff::kF709UR &&
+                    coeff::kF709VR == coeff::kF709VG + coeff::kF709VB,
+                "main chroma weight is the sum of the other two");
 
-  R Channel(const BlockSums<V>& s, R w_bg, R w_rg, bool whole_b) const {
-    R half[2];
-    for (int h = 0; h < 2; ++h) {
-      const R main = whole_b ? s.bg[h] : s.rg[h];
-      R t = V::Add32(V::Madd16(s.bg[h], w_bg), V::Madd16(s.rg[h], w_rg));
-      t = V::Add32(t, V::template Slli32<16>(main));
-      half[h] = V::template Srai32<coeff::kChromaShift>(V::Add32(t, bias));
-    }
-    return V::PackS32(half[0], half[1]);
-  }
   R Chroma(const BlockSums<V>& s) const {
-    const R uv =
-        V::PackU16(Channel(s, u_bg, u_rg, true), Channel(s, v_bg, v_rg, false));
-    return ClampBytes(uv);
+    R u[2], v[2];
+    for (int h = 0; h < 2; ++h) {
+      const R diff = V::Sub16(s.bg[h], s.rg[h]);  // [sum B - sum R, 0]
+      const R ut = V::Add32(V::Madd16(s.bg[h], u_bg), V::Madd16(diff, u_diff));
+      const R vt = V::Add32(V::Madd16(s.rg[h], v_rg), V::Madd16(diff, v_diff));
+      u[h] = V::template Srai32<coeff::kChromaShift>(V::Add32(ut, bias));
+      v[h] = V::template Srai32<coeff::kChromaShift>(V::Add32(vt, bias));
+    }
+    return ClampBytes(
+        V::PackU16(V::PackS32(u[0], u[1]), V::PackS32(v[0], v[1])));
   }
   R ClampBytes(R y) const { return V::MinU8(V::MaxU8(y, lo), hi); }
 };
