@@ -13,8 +13,11 @@ import subprocess
 import sys
 
 bench = sys.argv[1] if len(sys.argv) > 1 else "build/release/bench/primitives_bench"
-reps = sys.argv[2] if len(sys.argv) > 2 else "5"
+reps = sys.argv[2] if len(sys.argv) > 2 else "10"
+# Repetitions run interleaved in random order, so slow drifts of a shared
+# machine spread over all benchmarks alike.
 cmd = [bench, "--benchmark_format=json", "--benchmark_repetitions=" + reps,
+       "--benchmark_enable_random_interleaving=true",
        "--benchmark_report_aggregates_only=true"] + os.environ.get("BENCH_FLAGS", "").split()
 report = json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True).stdout)
 
