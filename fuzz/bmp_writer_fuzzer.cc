@@ -3,9 +3,10 @@
 // rows bottom-up. A 0 result must leave no file behind; the pixel buffer
 // holds exactly the frame's rows, whatever the stride.
 //
-// Input: path kind (1), name length and five name characters (6), width,
-// height (3 bytes each), stride (2), null choice (pixels), buffer placement
-// bits, then pixel bytes.
+// Input: path kind (1), name length and five name characters (6), long
+// path length (1), width, height (3 bytes each), stride (2), null choice
+// (pixels), buffer placement bits, then pixel bytes.
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -28,10 +29,18 @@ namespace {
 
 fs::path g_directory;
 
-enum class PathKind { kInDirectory, kNull, kMissingDirectory, kDeviceFull };
+enum class PathKind {
+  kInDirectory,
+  kLongPath,
+  kNull,
+  kMissingDirectory,
+  kDeviceFull
+};
 
 PathKind KindFrom(uint8_t value) {
   switch (value % 8) {
+    case 4:
+      return PathKind::kLongPath;
     case 5:
       return PathKind::kNull;
     case 6:
@@ -45,7 +54,20 @@ PathKind KindFrom(uint8_t value) {
 
 // File-name characters: ASCII, and code points that take two, three and
 // four bytes in UTF-8.
-constexpr wchar_t kNameChars[] = L"abcdefghijklmnopqrstuvwxyz0123456789_- .\u00e9\u03a9\u65e5\U0001F600";
+constexpr wchar_t kNameChars[] =
+    L"abcdefghijklmnopqrstuvwxyz0123456789_- .\u00e9\u03a9\u65e5\U0001F600";
+constexpr int kValidNameChars = sizeof(kNameChars) / sizeof(wchar_t) - 1;
+// Values no UTF-8 name can carry: a lone surrogate, one past the last code
+// point, and a negative wchar_t.
+constexpr wchar_t kInvalidNameChars[] = {static_cast<wchar_t>(0xD800),
+                                         static_cast<wchar_t>(0x110000),
+                                         static_cast<wchar_t>(-1)};
+
+#if defined(PATH_MAX)
+constexpr int64_t kPathLimit = PATH_MAX;
+#else
+constexpr int64_t kPathLimit = 4096;
+#endif
 
 std::string Utf8(const std::wstring& text) {
   std::string out;
@@ -163,14 +185,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ArgReader args(data, size);
   PathKind kind = KindFrom(args.Byte());
   const int name_length = args.Byte() % 6;
-  std::wstring name = L"f";
+  std::wstring chars;
+  bool name_valid = true;
   for (int i = 0; i < 5; ++i) {
-    const uint8_t pick = args.Byte();
-    if (i < name_length) {
-      name += kNameChars[pick % (sizeof(kNameChars) / sizeof(wchar_t) - 1)];
+    const int pick = args.Byte() % (kValidNameChars + 3);
+    if (i >= name_length) continue;
+    if (pick < kValidNameChars) {
+      chars += kNameChars[pick];
+    } else {
+      chars += kInvalidNameChars[pick - kValidNameChars];
+      name_valid = false;
     }
   }
-  name += L".bmp";
+  const std::wstring name = L"f" + chars + L".bmp";
+  // Long paths end within a few bytes of the path limit, so that a
+  // multi-byte character can straddle it.
+  const int64_t long_path_bytes = kPathLimit - 8 + args.Byte() % 16;
   const int32_t width = args.Dimension(kLargeWidth);
   int32_t height = args.Dimension(kLargeHeight);
   LimitArea(width, &height);
@@ -190,6 +220,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case PathKind::kMissingDirectory:
       path = Wide(missing.string()) + L"/" + name;
       break;
+    case PathKind::kLongPath: {
+      // Directories named after the characters, which do not exist (or,
+      // for dots only, climb to a directory): nothing can be created.
+      const std::wstring segment = (chars.empty() ? L"d" : chars) + L"/";
+      path = Wide(g_directory.string()) + L"/";
+      int64_t bytes = static_cast<int64_t>(Utf8(path).size());
+      for (size_t i = 0; bytes < long_path_bytes; ++i) {
+        const wchar_t ch = segment[i % segment.size()];
+        path += ch;
+        bytes += static_cast<int64_t>(Utf8(std::wstring(1, ch)).size());
+      }
+      break;
+    }
     case PathKind::kDeviceFull:
       path = L"/dev/full";
       break;
@@ -210,9 +253,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      !(null_pixels && has_rows);
   // Open questions the target leaves to the library, checked for soundness
   // only: a null pixel pointer with rows of no bytes, and a negative stride.
+  const bool writes_file = valid && kind == PathKind::kInDirectory;
   const bool either = (null_pixels && width == 0 && height > 0) ||
-                      (stride < 0 && has_rows && valid);
-  const bool writes_file = valid && (kind == PathKind::kInDirectory);
+                      (stride < 0 && has_rows && valid) ||
+                      (writes_file && !name_valid);
   const int32_t expected = writes_file ? 1 : 0;
   if (writes_file && 54 + image_bytes > kMaxBufferBytes) return 0;
 
@@ -249,12 +293,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
   }
+  // A name with no UTF-8 form may be stored under any name.
   const fs::path expected_file = g_directory / Utf8(name);
-  if (entries.size() != 1 || entries.front() != expected_file) {
+  if (entries.size() != 1 ||
+      (name_valid && entries.front() != expected_file)) {
     Fail("%s returned 1 but %s is not the only file written", call,
          expected_file.c_str());
   }
-  CheckFile(call, expected_file, null_pixels ? nullptr : pixels, width,
+  CheckFile(call, entries.front(), null_pixels ? nullptr : pixels, width,
             stride, height);
   EmptyDirectory();
   return 0;

@@ -131,8 +131,11 @@ def main():
                           data + null(i) + bytes([0]))
 
     # BMP: path kind, name length and characters, width, height, stride.
-    ascii_name = bytes([5, 0, 1, 2, 3, 4])
-    accented = bytes([3, 40, 41, 43, 0, 0])  # e-acute, omega, emoji
+    # Name length, five characters, long-path length.
+    ascii_name = bytes([5, 0, 1, 2, 3, 4, 0])
+    accented = bytes([3, 40, 41, 43, 0, 0, 0])  # e-acute, omega, emoji
+    surrogate = bytes([2, 0, 44, 0, 0, 0, 0])
+    emoji_path = bytes([1, 43, 0, 0, 0, 0, 9])
     bmp = [
         ("2x2", 0, ascii_name, 2, 2, stride()),
         ("height-0", 0, ascii_name, 4, 0, stride()),
@@ -140,8 +143,10 @@ def main():
         ("zero-stride", 2, ascii_name, 7, 4, stride("zero")),
         ("short-stride", 2, ascii_name, 7, 4, stride("short", 5)),
         ("negative-stride", 3, ascii_name, 3, 3, stride("extreme", 1)),
-        ("non-ascii-name", 4, accented, 3, 2, stride()),
+        ("non-ascii-name", 3, accented, 3, 2, stride()),
         ("1920x2", 0, ascii_name, 1920, 2, stride()),
+        ("surrogate-name", 1, surrogate, 2, 2, stride()),
+        ("long-path", 4, emoji_path, 2, 2, stride()),
         ("null-path", 5, ascii_name, 2, 2, stride()),
         ("missing-directory", 6, ascii_name, 2, 2, stride()),
         ("device-full", 7, ascii_name, 16, 16, stride()),

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "interface/primitive_init.h"
 #include "support/planar_frame.h"
 #include "tintwell.h"
 
@@ -187,6 +188,53 @@ std::vector<Job> MakeJobs() {
   return jobs;
 }
 
+// Releases `count` threads together, each running body(index).
+template <typename Body>
+void RunTogether(int count, Body body) {
+  std::atomic<int> waiting{count};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < count; ++t) {
+    threads.emplace_back([&, t] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) std::this_thread::yield();
+      body(t);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+}
+
+// The first calls of the process, all at once: the primitives' once-only
+// initialization, the repacking kernels' choice and libyuv's processor probe
+// race each other and the conversions that already run. ctest gives every
+// test a process of its own.
+TEST(Stress, FirstCallsOfEveryExportRaceEachOther) {
+  if (tintwell::PrimitivesInitialized()) {
+    GTEST_SKIP() << "needs a process with no earlier conversion";
+  }
+  const Export kExports[] = {Export::kYUV420ToBGR, Export::kYUV420ToBGRA,
+                             Export::kBGRAToYUV420, Export::kBGRToBGRA,
+                             Export::kBGRAToBGR};
+  std::vector<Job> jobs;
+  uint32_t seed = 100;
+  for (const Export what : kExports) {
+    for (const Size s : {Size{17, 9}, Size{1920, 8}}) {
+      jobs.emplace_back(what, s, 1, seed++);
+    }
+  }
+  std::vector<std::vector<uint8_t>> first(jobs.size());
+  std::vector<int32_t> results(jobs.size());
+  RunTogether(static_cast<int>(jobs.size()), [&](int t) {
+    first[t].resize(jobs[t].OutputSize());
+    results[t] = jobs[t].Run(first[t]);
+  });
+  for (size_t t = 0; t < jobs.size(); ++t) {
+    std::vector<uint8_t> again(jobs[t].OutputSize());
+    ASSERT_EQ(jobs[t].Run(again), 1) << jobs[t].Name();
+    EXPECT_EQ(results[t], 1) << jobs[t].Name();
+    EXPECT_TRUE(first[t] == again) << jobs[t].Name();
+  }
+}
+
 TEST(Stress, HostThreadsMatchSingleThreadedResults) {
   std::vector<Job> jobs = MakeJobs();
   for (Job& job : jobs) {
@@ -194,35 +242,27 @@ TEST(Stress, HostThreadsMatchSingleThreadedResults) {
     ASSERT_EQ(job.Run(job.expected), 1) << job.Name();
   }
 
-  std::atomic<int> waiting{kThreads};
   std::atomic<int> mismatches{0};
   std::mutex first_mutex;
   std::string first_mismatch;
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      std::vector<uint8_t> out;
-      waiting.fetch_sub(1);
-      while (waiting.load() > 0) std::this_thread::yield();
-      // Each thread walks the jobs from its own starting point, so at any
-      // moment different sizes, paths and selectors run side by side.
-      for (int round = 0; round < kRounds; ++round) {
-        for (size_t k = 0; k < jobs.size(); ++k) {
-          const Job& job = jobs[(k + 7 * t + round) % jobs.size()];
-          out.resize(job.OutputSize());
-          const int32_t result = job.Run(out);
-          if (result == 1 && out == job.expected) continue;
-          if (mismatches.fetch_add(1) == 0) {
-            std::lock_guard<std::mutex> lock(first_mutex);
-            first_mismatch = job.Name() + " on thread " + std::to_string(t) +
-                             (result == 1 ? ": output differs"
-                                          : ": returned 0");
-          }
+  RunTogether(kThreads, [&](int t) {
+    std::vector<uint8_t> out;
+    // Each thread walks the jobs from its own starting point, so at any
+    // moment different sizes, paths and selectors run side by side.
+    for (int round = 0; round < kRounds; ++round) {
+      for (size_t k = 0; k < jobs.size(); ++k) {
+        const Job& job = jobs[(k + 7 * t + round) % jobs.size()];
+        out.resize(job.OutputSize());
+        const int32_t result = job.Run(out);
+        if (result == 1 && out == job.expected) continue;
+        if (mismatches.fetch_add(1) == 0) {
+          std::lock_guard<std::mutex> lock(first_mutex);
+          first_mismatch = job.Name() + " on thread " + std::to_string(t) +
+                           (result == 1 ? ": output differs" : ": returned 0");
         }
       }
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
+    }
+  });
   EXPECT_EQ(mismatches.load(), 0) << "first: " << first_mismatch;
 }
 
