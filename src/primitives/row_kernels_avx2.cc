@@ -66,11 +66,7 @@ struct Avx2 {
   static Reg MaxU8(Reg a, Reg b) { return _mm256_max_epu8(a, b); }
   static Reg Unpacklo16(Reg a, Reg b) { return _mm256_unpacklo_epi16(a, b); }
   static Reg Unpackhi16(Reg a, Reg b) { return _mm256_unpackhi_epi16(a, b); }
-  static Reg Hadd32(Reg a, Reg b) {
-    const Reg sa = _mm256_add_epi32(a, _mm256_srli_epi64(a, 32));
-    const Reg sb = _mm256_add_epi32(b, _mm256_slli_epi64(b, 32));
-    return _mm256_blend_epi32(sa, sb, 0xAA);
-  }
+  static Reg Hadd32(Reg a, Reg b) { return _mm256_hadd_epi32(a, b); }
   static Reg Blend16Odd(Reg a, Reg b) { return _mm256_blend_epi16(a, b, 0xAA); }
   static Reg BlendV8(Reg a, Reg b, Reg m) {
     return _mm256_blendv_epi8(a, b, m);
@@ -102,8 +98,8 @@ struct Avx2 {
   static void StoreChroma(uint8_t* u, uint8_t* v, Reg uv) {
     const Reg halves = _mm256_permute4x64_epi64(uv, 0xD8);
     const Reg order =
-        _mm256_setr_epi8(0, 2, 8, 10, 1, 3, 9, 11, 4, 6, 12, 14, 5, 7, 13, 15,
-                         0, 2, 8, 10, 1, 3, 9, 11, 4, 6, 12, 14, 5, 7, 13, 15);
+        _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,
+                         0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
     const Reg blocks = _mm256_shuffle_epi8(halves, order);
     Store128(u, _mm256_castsi256_si128(blocks));
     Store128(v, _mm256_extracti128_si256(blocks, 1));
