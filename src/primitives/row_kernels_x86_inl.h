@@ -273,9 +273,9 @@ void DecodeRowVector(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
 // every encoder) is split over two lanes. Adding the two rows gives column
 // sums; adding neighbouring 32-bit lanes (Hadd32) gives block sums
 // [sum B, sum G] and [sum R, sum G] exactly, since no 16-bit sum reaches
-// 65536. Chroma is Madd16 of the block sums. A chroma weight above 32767 is
-// 65536 + Part: the 65536 * sum term is the block register shifted left by
-// 16 bits, which leaves exactly the low 16-bit sum in place.
+// 65536. Chroma is Madd16 of the block sums. Where a term needs 65536 times
+// a sum, it is the block register shifted left by 16 bits, which leaves
+// exactly the low 16-bit sum in place.
 
 template <class V>
 struct EncodeConsts {
