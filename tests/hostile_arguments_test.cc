@@ -1,14 +1,16 @@
-// Arguments at the ends of the integer ranges that once reached a converter
-// unrefused. Each buffer ends at an inaccessible page, so a call that runs
-// past what it may touch faults instead of passing by luck.
+// Arguments at the edges of what the exports accept: sizes at the ends of
+// the integer range, strides that make rows share bytes.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "support/guarded_buffer.h"
 #include "tintwell.h"
+#include "yuv/bgra_to_yuv420.h"
 
 namespace {
 
@@ -16,6 +18,7 @@ using tintwell::testing::GuardedBuffer;
 
 // libyuv flips a negative height into |height| rows; INT32_MIN has no
 // magnitude, and handed on it made libyuv's row loop run through memory.
+// Every buffer ends at an inaccessible page, so such a run faults at once.
 TEST(HostileArguments, DecodeToBGRAWithMostNegativeHeightIsRefused) {
   struct Case {
     const char* what;
@@ -44,6 +47,46 @@ TEST(HostileArguments, DecodeToBGRAWithMostNegativeHeightIsRefused) {
     }
     for (size_t i = 0; i < dst.size(); ++i) {
       ASSERT_EQ(dst.data()[i], 0x5A) << c.what << " byte " << i;
+    }
+  }
+}
+
+// A zero or short plane stride makes the encoder's rows share bytes: one
+// call writes them in row order, so the last row's values stay. A large
+// frame must give that same result instead of whatever its bands, writing
+// the shared bytes at the same time, happened to leave.
+TEST(HostileArguments, LargeEncodeWithOverlappingPlaneRowsEqualsOneCall) {
+  constexpr int kW = 1920, kH = 16, kRepeats = 20;
+  struct Case {
+    const char* what;
+    int y_stride, uv_stride;
+  };
+  const Case cases[] = {
+      {"zero strides", 0, 0},
+      {"short Y stride", 5, kW / 2},
+      {"short chroma stride", kW, 3},
+  };
+  std::vector<uint8_t> src(static_cast<size_t>(kW) * kH * 4);
+  std::mt19937 rng(7);
+  for (uint8_t& b : src) b = static_cast<uint8_t>(rng() >> 24);
+  for (const Case& c : cases) {
+    const size_t y_bytes = static_cast<size_t>(kH - 1) * c.y_stride + kW;
+    const size_t uv_bytes =
+        static_cast<size_t>(kH / 2 - 1) * c.uv_stride + kW / 2;
+    std::vector<uint8_t> y(y_bytes), u(uv_bytes), v(uv_bytes);
+    ASSERT_EQ(tintwell::sliceBGRAToYUV420(y.data(), c.y_stride, u.data(),
+                                          c.uv_stride, v.data(), c.uv_stride,
+                                          src.data(), kW, kH, 0),
+              1);
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      std::vector<uint8_t> large_y(y_bytes), large_u(uv_bytes),
+          large_v(uv_bytes);
+      ASSERT_EQ(BGRAToYUV420(large_y.data(), c.y_stride, large_u.data(),
+                             c.uv_stride, large_v.data(), c.uv_stride,
+                             src.data(), kW, kH, 0),
+                1);
+      ASSERT_TRUE(large_y == y && large_u == u && large_v == v)
+          << c.what << ", repeat " << repeat;
     }
   }
 }

@@ -27,6 +27,18 @@ bool PlanesAcceptable(const uint8_t* y, int32_t y_stride, const uint8_t* u,
          u_stride >= 0 && v_stride >= 0;
 }
 
+// Whether the encoder's plane rows are disjoint: each Y row receives
+// width & ~1 bytes and each U and V row width / 2. A smaller stride (0 is
+// accepted) makes rows share bytes; one call then writes them in row order,
+// while bands would write them at the same time in no order.
+bool PlaneRowsDisjoint(int32_t width, int32_t y_stride, int32_t u_stride,
+                       int32_t v_stride) {
+  const int32_t luma_bytes = width & ~1;
+  const int32_t chroma_bytes = width / 2;
+  return y_stride >= luma_bytes && u_stride >= chroma_bytes &&
+         v_stride >= chroma_bytes;
+}
+
 }  // namespace
 
 // The frame is refused before banding exactly when one whole-frame call
@@ -39,6 +51,10 @@ int32_t BandedBGRAToYUV420(uint8_t* y, int32_t y_stride, uint8_t* u,
   if (!PlanesAcceptable(y, y_stride, u, u_stride, v, v_stride) ||
       !CanEncodeBGRAToYUV420(src_bgra, width, height, color_matrix)) {
     return 0;
+  }
+  if (!PlaneRowsDisjoint(width, y_stride, u_stride, v_stride)) {
+    return sliceBGRAToYUV420(y, y_stride, u, u_stride, v, v_stride, src_bgra,
+                             width, height, color_matrix);
   }
   const parallelBGRAToYUV420 body(src_bgra, width, height, y, y_stride, u,
                                   u_stride, v, v_stride, color_matrix);
