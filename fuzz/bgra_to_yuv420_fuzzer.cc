@@ -1,19 +1,23 @@
 // BGRAToYUV420 under hostile arguments, on the single-call and the banded
 // path. The encoders work by 2x2 blocks over the even-sized top-left part of
 // the frame, so every buffer holds exactly that part; each Y, U and V byte
-// is compared with the formula of the selected encoder unless the plane's
-// rows overlap (a stride below the row), where the order of writes decides.
+// is compared with the formula of the selected encoder. Where a plane's rows
+// share bytes (a stride below the row) the order of writes decides, and the
+// planes are compared with one whole-frame call instead.
 //
 // Input: the layout of PlanarArgs, with a selector.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "planar_call.h"
 #include "support/reference.h"
 #include "tintwell.h"
+#include "yuv/bgra_to_yuv420.h"
 
 using namespace tintwell_fuzz;
 
@@ -64,6 +68,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int p = 0; p < 3; ++p) {
     CheckOnlyRowsWritten(call, names[p], b.plane(p), part.planes[p]);
     check[p] = !part.planes[p].Overlapping();
+  }
+  if (!check[0] || !check[1] || !check[2]) {
+    // Rows that share bytes keep what the last write left: the export (on
+    // either path) must leave what one whole-frame call leaves.
+    std::vector<uint8_t> single[3];
+    for (int p = 0; p < 3; ++p) {
+      single[p].resize(b.plane(p).size());
+      for (int64_t i = 0; i < b.plane(p).size(); ++i) {
+        single[p][i] = b.plane(p).before(i);
+      }
+    }
+    tintwell::sliceBGRAToYUV420(single[0].data(), a.strides[0],
+                                single[1].data(), a.strides[1],
+                                single[2].data(), a.strides[2],
+                                b.packed().data(), a.width, a.height,
+                                a.selector);
+    for (int p = 0; p < 3; ++p) {
+      if (!single[p].empty() &&
+          std::memcmp(single[p].data(), b.plane(p).data(),
+                      single[p].size()) != 0) {
+        Fail("%s: %s plane differs from one whole-frame call", call,
+             names[p]);
+      }
+    }
   }
   const uint8_t* src = b.packed().data();
   for (int64_t r = 0; r < rows; r += 2) {

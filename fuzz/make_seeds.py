@@ -71,6 +71,7 @@ def planar_cases():
         ("64x4", 64, 4, exact, 0, None, 0),
         ("31x7-zero-strides", 31, 7, [stride("zero")] * 3, 1, None, 0),
         ("40x6-short-strides", 40, 6, [stride("short", 7)] * 3, 2, None, 0),
+        ("1920x16-zero-strides", 1920, 16, [stride("zero")] * 3, 0, None, 0),
         ("1920x8-four-bands", 1920, 8, exact, 0, None, 0),
         ("1920x12-two-bands", 1920, 12, exact, 1, None, 0x0F),
         ("1921x9-one-band", 1921, 9, exact, 2, None, 0),
