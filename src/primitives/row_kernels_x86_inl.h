@@ -503,7 +503,14 @@ void EncodeRowVector(const Encoder& enc, const uint8_t* bgra0,
                   u + i, v + i);
   }
   const ptrdiff_t rest = pairs - i;
-  if (rest > 0) {
+  if (rest > 0 && i > 0) {
+    // A row of at least one step ends with a step over its last kStep
+    // blocks. It recomputes some blocks already written and stores the same
+    // bytes again; every read and write stays inside the row.
+    i = pairs - kStep;
+    EncodeStep<V>(k, enc, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i, y1 + 2 * i,
+                  u + i, v + i);
+  } else if (rest > 0) {
     // Same step on copies: reads 8 * rest bytes of each source row and
     // writes 2 * rest luma bytes per row and rest chroma bytes, no more.
     alignas(32) uint8_t in0[8 * kStep] = {};
