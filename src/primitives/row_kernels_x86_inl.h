@@ -245,7 +245,13 @@ void DecodeRowVector(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                   bgr1 + 6 * i);
   }
   const ptrdiff_t rest = pairs - i;
-  if (rest > 0) {
+  if (rest > 0 && i > 0) {
+    // A row of at least one step ends with a step over its last kStep pairs,
+    // rewriting some bytes with the same values; it stays inside the row.
+    i = pairs - kStep;
+    DecodeStep<V>(k, y0 + 2 * i, y1 + 2 * i, u + i, v + i, bgr0 + 6 * i,
+                  bgr1 + 6 * i);
+  } else if (rest > 0) {
     // The tail goes through the same step on copies, so nothing beyond the
     // caller's 2 * pairs pixels per row is read or written.
     alignas(32) uint8_t ys0[2 * kStep] = {};
