@@ -315,31 +315,46 @@ struct LumaWeights {
   int32_t b, g, r, bias;
 };
 
+// A bias of 32768 + 65536 k (round to nearest, then add k) is applied after
+// the weighted sum: with x = sum >> 15, (sum + bias) >> 16 = (x + 1 + 2k) >> 1
+// (floors compose), which is AvgU16(x, 2k) on 16-bit lanes. For two loads
+// that trades the two 32-bit bias adds for one more shift and an average.
+constexpr bool RoundsToNearest(int32_t bias) {
+  return bias >= 32768 && (bias - 32768) % 65536 == 0;
+}
+
 template <class V>
 struct LumaConsts {
   using R = typename V::Reg;
   R bg, rg, bias;
-  explicit LumaConsts(LumaWeights w)
+  // With `rounded`, bias holds 2k in 16-bit lanes (see RoundsToNearest).
+  LumaConsts(LumaWeights w, bool rounded)
       : bg(V::Set32(PairOf16(w.b, w.g - w.g / 2))),
         rg(V::Set32(PairOf16(w.r, w.g / 2))),
-        bias(V::Set32(w.bias)) {}
+        bias(rounded ? V::Set16((w.bias - 32768) >> 15) : V::Set32(w.bias)) {}
 };
 
 // Weighted sums of two loads of one row, as one register of 16-bit luma
-// values. The luma byte sits in bits 16..23 of each 32-bit sum (the sum is
-// non-negative and below 2^24 in every encoder): the low 16 bits come from
-// the first load (shifted down), the high 16 bits from the second (already in
-// place).
-template <class V>
+// values. Each 32-bit sum is non-negative and below 2^24 in every encoder.
+// Without rounding, the luma byte sits in bits 16..23: the low 16 bits come
+// from the first load (shifted down), the high 16 bits from the second
+// (already in place). With rounding, bits 15..30 of each sum are gathered
+// the same way and averaged with 2k.
+template <class V, bool kRounds>
 inline typename V::Reg LumaPair(const LumaConsts<V>& w, typename V::Reg bg0,
                                 typename V::Reg rg0, typename V::Reg bg1,
                                 typename V::Reg rg1) {
   using R = typename V::Reg;
-  const R s0 =
-      V::Add32(V::Add32(V::Madd16(bg0, w.bg), V::Madd16(rg0, w.rg)), w.bias);
-  const R s1 =
-      V::Add32(V::Add32(V::Madd16(bg1, w.bg), V::Madd16(rg1, w.rg)), w.bias);
-  return V::Blend16Odd(V::template Srli32<16>(s0), s1);
+  const R s0 = V::Add32(V::Madd16(bg0, w.bg), V::Madd16(rg0, w.rg));
+  const R s1 = V::Add32(V::Madd16(bg1, w.bg), V::Madd16(rg1, w.rg));
+  if constexpr (kRounds) {
+    return V::AvgU16(
+        V::Blend16Odd(V::template Srli32<15>(s0), V::template Slli32<1>(s1)),
+        w.bias);
+  } else {
+    return V::Blend16Odd(V::template Srli32<16>(V::Add32(s0, w.bias)),
+                         V::Add32(s1, w.bias));
+  }
 }
 
 // Block sums of the step: [sum B, sum G] and [sum R, sum G] per block, two
@@ -369,8 +384,11 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts<V>& k,
       bg[1][j] = V::Shuffle8(p1, k.shuffle_bg);
       rg[1][j] = V::Shuffle8(p1, k.shuffle_rg);
     }
-    luma0[h] = LumaPair<V>(enc.luma, bg[0][0], rg[0][0], bg[0][1], rg[0][1]);
-    luma1[h] = LumaPair<V>(enc.luma, bg[1][0], rg[1][0], bg[1][1], rg[1][1]);
+    constexpr bool kRounds = Encoder::kRoundedLuma;
+    luma0[h] = LumaPair<V, kRounds>(enc.luma, bg[0][0], rg[0][0], bg[0][1],
+                                    rg[0][1]);
+    luma1[h] = LumaPair<V, kRounds>(enc.luma, bg[1][0], rg[1][0], bg[1][1],
+                                    rg[1][1]);
     // Column sums of both rows, then neighbouring columns.
     sums.bg[h] =
         V::Hadd32(V::Add16(bg[0][0], bg[1][0]), V::Add16(bg[0][1], bg[1][1]));
@@ -389,10 +407,13 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts<V>& k,
 template <class V>
 struct StudioEncoder {
   using R = typename V::Reg;
+  // The 32-bit bias measures faster here than the averaging form.
+  static constexpr bool kRoundedLuma = false;
   LumaConsts<V> luma;
   R u_bg, u_rg, v_bg, v_rg, bias;
   explicit StudioEncoder(const coeff::StudioEncoder& c)
-      : luma({c.luma_b, c.luma_g, c.luma_r, coeff::kStudioLumaBias}),
+      : luma({c.luma_b, c.luma_g, c.luma_r, coeff::kStudioLumaBias},
+             kRoundedLuma),
         u_bg(V::Set32(PairOf16(coeff::kStudioChromaMain, -c.u_g))),
         u_rg(V::Set32(PairOf16(-c.u_r, 0))),
         v_bg(V::Set32(PairOf16(-c.v_b, -c.v_g))),
@@ -425,8 +446,11 @@ struct StudioEncoder {
 template <class V>
 struct Full709Encoder {
   using R = typename V::Reg;
+  static constexpr bool kRoundedLuma = true;
+  static_assert(RoundsToNearest(coeff::kF709LumaRound), "half a step");
   LumaConsts<V> luma{{coeff::kF709LumaB, coeff::kF709LumaG, coeff::kF709LumaR,
-                      coeff::kF709LumaRound}};
+                      coeff::kF709LumaRound},
+                     kRoundedLuma};
   R u_bg = V::Set32(PairOf16(coeff::kF709UG, -coeff::kF709UG));
   R u_diff = V::Set32(PairOf16(coeff::kF709UR, 0));
   R v_rg = V::Set32(PairOf16(coeff::kF709VG, -coeff::kF709VG));
@@ -462,8 +486,10 @@ struct Full709Encoder {
 template <class V>
 struct Full601Encoder {
   using R = typename V::Reg;
+  static constexpr bool kRoundedLuma = false;
   LumaConsts<V> luma{
-      {coeff::kF601LumaB, coeff::kF601LumaG, coeff::kF601LumaR, 0}};
+      {coeff::kF601LumaB, coeff::kF601LumaG, coeff::kF601LumaR, 0},
+      kRoundedLuma};
   R p_bg = V::Set32(
       PairOf16(coeff::kF601LumaB, coeff::kF601LumaG - coeff::kF601LumaG / 2));
   R p_rg = V::Set32(PairOf16(coeff::kF601LumaR, coeff::kF601LumaG / 2));
