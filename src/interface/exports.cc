@@ -5,20 +5,11 @@
 #include "packed/repack.h"
 #include "parallel/banded.h"
 #include "yuv/bgra_to_yuv420.h"
+#include "yuv/plane_checks.h"
 #include "yuv/yuv420_to_bgr.h"
 #include "yuv/yuv420_to_bgra.h"
 
-namespace {
-
-// The checks every 4:2:0 export makes before touching a pixel, in order:
-// the Y, U, V pointers, then the V, U, Y strides.
-bool PlanesAcceptable(const uint8_t* y, int32_t y_stride, const uint8_t* u,
-                      int32_t u_stride, const uint8_t* v, int32_t v_stride) {
-  if (y == nullptr || u == nullptr || v == nullptr) return false;
-  return v_stride >= 0 && u_stride >= 0 && y_stride >= 0;
-}
-
-}  // namespace
+using tintwell::PlanesAcceptable;
 
 extern "C" {
 

@@ -4,6 +4,7 @@
 
 #include "parallel/loop_bodies.h"
 #include "yuv/bgra_to_yuv420.h"
+#include "yuv/plane_checks.h"
 #include "yuv/yuv420_to_bgra.h"
 
 namespace tintwell {
@@ -19,12 +20,6 @@ double StripeCount(int32_t height) {
   if (height % 8 == 0) return 4;
   if (height % 4 == 0) return 2;
   return 1;
-}
-
-bool PlanesAcceptable(const uint8_t* y, int32_t y_stride, const uint8_t* u,
-                      int32_t u_stride, const uint8_t* v, int32_t v_stride) {
-  return y != nullptr && u != nullptr && v != nullptr && y_stride >= 0 &&
-         u_stride >= 0 && v_stride >= 0;
 }
 
 // Whether the encoder's plane rows are disjoint: each Y row receives

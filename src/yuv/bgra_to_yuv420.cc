@@ -3,6 +3,7 @@
 #include "interface/primitives.h"
 #include "yuv/color_matrix.h"
 #include "yuv/packed_pitch.h"
+#include "yuv/plane_checks.h"
 
 namespace tintwell {
 namespace {
@@ -35,12 +36,11 @@ int32_t sliceBGRAToYUV420(uint8_t* y, int32_t y_stride, uint8_t* u,
                           int32_t u_stride, uint8_t* v, int32_t v_stride,
                           const uint8_t* src_bgra, int32_t width,
                           int32_t height, int32_t color_matrix) {
-  if (y == nullptr || u == nullptr || v == nullptr || src_bgra == nullptr) {
+  int32_t pitch = 0;
+  if (!PlanesAcceptable(y, y_stride, u, u_stride, v, v_stride) ||
+      src_bgra == nullptr || !PackedPitch(width, kBgraPixelBytes, &pitch)) {
     return 0;
   }
-  if (y_stride < 0 || u_stride < 0 || v_stride < 0) return 0;
-  int32_t pitch = 0;
-  if (!PackedPitch(width, kBgraPixelBytes, &pitch)) return 0;
   uint8_t* const planes[3] = {y, u, v};
   const int32_t strides[3] = {y_stride, u_stride, v_stride};
   const PrimitiveStatus status = EncoderFor(color_matrix)(

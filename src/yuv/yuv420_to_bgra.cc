@@ -7,6 +7,7 @@
 #include "interface/primitive_init.h"
 #include "yuv/color_matrix.h"
 #include "yuv/packed_pitch.h"
+#include "yuv/plane_checks.h"
 
 namespace tintwell {
 namespace {
@@ -46,16 +47,12 @@ int32_t sliceYUV420ToBGRA(uint8_t* dst_bgra, int32_t width, int32_t height,
                           const uint8_t* u, int32_t u_stride,
                           const uint8_t* v, int32_t v_stride,
                           int32_t color_matrix) {
-  if (y == nullptr || u == nullptr || v == nullptr) return 0;
-  if (v_stride < 0 || u_stride < 0 || y_stride < 0) return 0;
+  if (!PlanesAcceptable(y, y_stride, u, u_stride, v, v_stride)) return 0;
   EnsurePrimitivesInitialized();
-  int32_t pitch = 0;
-  if (!PackedPitch(width, kBgraPixelBytes, &pitch)) return 0;
-  if (height == kUnflippableHeight) return 0;
-  // libyuv refuses a null destination, width <= 0 and height 0 without
-  // writing; a negative height writes |height| rows bottom-up.
+  if (!CanDecodeYUV420ToBGRA(dst_bgra, width, height)) return 0;
+  // A negative height writes |height| rows bottom-up.
   const int status = libyuv::I420ToARGBMatrix(
-      y, y_stride, u, u_stride, v, v_stride, dst_bgra, pitch,
+      y, y_stride, u, u_stride, v, v_stride, dst_bgra, width * kBgraPixelBytes,
       DecodeSetFor(color_matrix), width, height);
   return status == 0 ? 1 : 0;
 }
