@@ -259,7 +259,7 @@ TEST(BGRAToYUV420, RowOffsetsPast2GiB) {
                            planes.plane(2), kStride, image.bgra(), kWidth,
                            kHeight, matrix),
               1);
-    const testing::Planes want = image.Expected(matrix);
+    const testing::PlanarFrame want = image.Expected(matrix);
     for (int r = 0; r < kHeight; ++r) {
       for (int x = 0; x < kWidth; ++x) {
         EXPECT_EQ(planes.at(0, r, x), want.y[r * kWidth + x])

@@ -22,13 +22,13 @@ namespace tintwell {
 namespace {
 
 struct ThreadWork {
-  testing::YuvImage frame;
+  testing::PlanarFrame frame;
   std::vector<uint8_t> want_bgr;
   testing::BlockImage image;
-  testing::Planes want_yuv;
+  testing::PlanarFrame want_yuv;
   int32_t matrix;
   std::vector<uint8_t> first_bgr, second_bgr;
-  testing::Planes got_yuv;
+  testing::PlanarFrame got_yuv;
   int32_t results[3] = {};
 
   ThreadWork(int t, testing::BlockImage img)
@@ -40,17 +40,16 @@ struct ThreadWork {
 
   int32_t Decode(std::vector<uint8_t>& out) const {
     return YUV420ToBGR(out.data(), frame.width, frame.height, frame.y.data(),
-                       frame.y_stride(), frame.u.data(), frame.chroma_stride(),
-                       frame.v.data(), frame.chroma_stride());
+                       frame.y_stride, frame.u.data(), frame.uv_stride,
+                       frame.v.data(), frame.uv_stride);
   }
 
   void Run() {
     results[0] = Decode(first_bgr);
-    results[1] = BGRAToYUV420(got_yuv.y.data(), got_yuv.y_stride(),
-                              got_yuv.u.data(), got_yuv.chroma_stride(),
-                              got_yuv.v.data(), got_yuv.chroma_stride(),
-                              image.bgra(), image.width(), image.height(),
-                              matrix);
+    results[1] =
+        BGRAToYUV420(got_yuv.y.data(), got_yuv.y_stride, got_yuv.u.data(),
+                     got_yuv.uv_stride, got_yuv.v.data(), got_yuv.uv_stride,
+                     image.bgra(), image.width(), image.height(), matrix);
     results[2] = Decode(second_bgr);
   }
 };

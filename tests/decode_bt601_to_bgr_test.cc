@@ -18,13 +18,12 @@ namespace {
 using testing::DecodeSweepFrame;
 using testing::ExpectedBGR;
 using testing::GuardedBuffer;
-using testing::YuvImage;
+using testing::PlanarFrame;
 
-PrimitiveStatus Decode(const YuvImage& image, uint8_t* bgr) {
+PrimitiveStatus Decode(const PlanarFrame& image, uint8_t* bgr) {
   const uint8_t* const planes[3] = {image.y.data(), image.u.data(),
                                     image.v.data()};
-  const int32_t strides[3] = {image.y_stride(), image.chroma_stride(),
-                              image.chroma_stride()};
+  const int32_t strides[3] = {image.y_stride, image.uv_stride, image.uv_stride};
   return DecodeBT601ToBGR(planes, strides, bgr, image.width * 3,
                           {image.width, image.height});
 }
@@ -32,7 +31,7 @@ PrimitiveStatus Decode(const YuvImage& image, uint8_t* bgr) {
 TEST(DecodeBT601ToBGR, EveryTripleAtEveryLevel) {
   const std::vector<PrimitiveLevel> levels = testing::RunnableLevels();
   for (int f = 0; f < 256; f += testing::SweepStep(15)) {
-    const YuvImage image = DecodeSweepFrame(f);
+    const PlanarFrame image = DecodeSweepFrame(f);
     const std::vector<uint8_t> want = ExpectedBGR(image);
     for (PrimitiveLevel level : levels) {
       ASSERT_TRUE(tintwell::testing::ForcePrimitiveLevel(level));

@@ -22,7 +22,7 @@ namespace {
 
 using testing::BlockImage;
 using testing::Pixel;
-using testing::Planes;
+using testing::PlanarFrame;
 
 constexpr int kMatrices[] = {reference::kBT709, reference::kBT709Full,
                              reference::kBT601, reference::kBT601Full};
@@ -31,7 +31,7 @@ constexpr int kMatrices[] = {reference::kBT709, reference::kBT709Full,
 // with the reference.
 void ExpectFormulaValues(const BlockImage& image, const char* what) {
   for (int matrix : kMatrices) {
-    const Planes want = image.Expected(matrix);
+    const PlanarFrame want = image.Expected(matrix);
     for (PrimitiveLevel level : testing::RunnableLevels()) {
       ASSERT_TRUE(testing::ForcePrimitiveLevel(level));
       ASSERT_TRUE(testing::SamePlanes(

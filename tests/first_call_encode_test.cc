@@ -40,12 +40,11 @@ TEST(FirstCallEncode, EncodesExactlyBeforeInitializationAndLeavesItUndone) {
 
   // The first decode that passes them initializes, and picks the best level
   // this machine runs.
-  const testing::YuvImage frame = testing::DecodeSweepFrame(9);
+  const testing::PlanarFrame frame = testing::DecodeSweepFrame(9);
   std::vector<uint8_t> bgr(size_t(frame.width) * frame.height * 3);
-  ASSERT_EQ(YUV420ToBGR(bgr.data(), frame.width, frame.height,
-                        frame.y.data(), frame.y_stride(), frame.u.data(),
-                        frame.chroma_stride(), frame.v.data(),
-                        frame.chroma_stride()),
+  ASSERT_EQ(YUV420ToBGR(bgr.data(), frame.width, frame.height, frame.y.data(),
+                        frame.y_stride, frame.u.data(), frame.uv_stride,
+                        frame.v.data(), frame.uv_stride),
             1);
   EXPECT_TRUE(testing::SameBGR(testing::ExpectedBGR(frame), bgr.data(),
                                frame));

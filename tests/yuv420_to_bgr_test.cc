@@ -49,13 +49,12 @@ TEST(YUV420ToBGR, UniformFramesGiveFormulaValues) {
 
 TEST(YUV420ToBGR, EveryTripleThroughTheExport) {
   for (int f = 0; f < 256; f += testing::SweepStep(15)) {
-    const testing::YuvImage image = testing::DecodeSweepFrame(f);
+    const testing::PlanarFrame image = testing::DecodeSweepFrame(f);
     const std::vector<uint8_t> want = testing::ExpectedBGR(image);
     std::vector<uint8_t> got(want.size(), 0x5a);
-    ASSERT_EQ(YUV420ToBGR(got.data(), image.width, image.height,
-                          image.y.data(), image.y_stride(), image.u.data(),
-                          image.chroma_stride(), image.v.data(),
-                          image.chroma_stride()),
+    ASSERT_EQ(YUV420ToBGR(got.data(), image.width, image.height, image.y.data(),
+                          image.y_stride, image.u.data(), image.uv_stride,
+                          image.v.data(), image.uv_stride),
               1);
     ASSERT_TRUE(testing::SameBGR(want, got.data(), image)) << "frame " << f;
   }

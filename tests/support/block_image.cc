@@ -56,8 +56,8 @@ EncodeFn PrimitiveFor(int matrix) {
 
 }  // namespace
 
-Planes BlockImage::Expected(int matrix) const {
-  Planes out(width_, height_);
+PlanarFrame BlockImage::Expected(int matrix) const {
+  PlanarFrame out(width_, height_);
   for (int j = 0; j < height_ / 2; ++j) {
     for (int i = 0; i < width_ / 2; ++i) {
       Pixel px[4];
@@ -86,11 +86,10 @@ BlockImage RandomBlockImage(int blocks_across, int blocks_down,
   return image;
 }
 
-Planes EncodeWithPrimitive(int matrix, const BlockImage& image) {
-  Planes out(image.width(), image.height());
+PlanarFrame EncodeWithPrimitive(int matrix, const BlockImage& image) {
+  PlanarFrame out(image.width(), image.height());
   uint8_t* const planes[3] = {out.y.data(), out.u.data(), out.v.data()};
-  const int32_t strides[3] = {out.y_stride(), out.chroma_stride(),
-                              out.chroma_stride()};
+  const int32_t strides[3] = {out.y_stride, out.uv_stride, out.uv_stride};
   const PrimitiveStatus status = PrimitiveFor(matrix)(
       image.bgra(), image.pitch(), planes, strides,
       {image.width(), image.height()});
@@ -98,20 +97,20 @@ Planes EncodeWithPrimitive(int matrix, const BlockImage& image) {
   return out;
 }
 
-Planes EncodeWithExport(int matrix, const BlockImage& image) {
-  Planes out(image.width(), image.height());
-  EXPECT_EQ(BGRAToYUV420(out.y.data(), out.y_stride(), out.u.data(),
-                         out.chroma_stride(), out.v.data(),
-                         out.chroma_stride(), image.bgra(), image.width(),
-                         image.height(), matrix),
+PlanarFrame EncodeWithExport(int matrix, const BlockImage& image) {
+  PlanarFrame out(image.width(), image.height());
+  EXPECT_EQ(BGRAToYUV420(out.y.data(), out.y_stride, out.u.data(),
+                         out.uv_stride, out.v.data(), out.uv_stride,
+                         image.bgra(), image.width(), image.height(), matrix),
             1);
   return out;
 }
 
-::testing::AssertionResult SamePlanes(const Planes& want, const Planes& got,
+::testing::AssertionResult SamePlanes(const PlanarFrame& want,
+                                      const PlanarFrame& got,
                                       const BlockImage& image) {
-  const std::vector<uint8_t> Planes::*members[3] = {&Planes::y, &Planes::u,
-                                                    &Planes::v};
+  const std::vector<uint8_t> PlanarFrame::*members[3] = {
+      &PlanarFrame::y, &PlanarFrame::u, &PlanarFrame::v};
   const char* names = "YUV";
   size_t mismatches = 0;
   std::ostringstream first;

@@ -10,21 +10,12 @@
 #include <random>
 #include <vector>
 
+#include "support/planar_frame.h"
+
 namespace tintwell {
 namespace testing {
 
 using Pixel = std::array<uint8_t, 3>;  // B, G, R
-
-// Tightly packed 4:2:0 planes of an even-sized image.
-struct Planes {
-  int width = 0, height = 0;
-  std::vector<uint8_t> y, u, v;
-  Planes(int w, int h)
-      : width(w), height(h), y(size_t(w) * h), u(size_t(w / 2) * (h / 2)),
-        v(u.size()) {}
-  int32_t y_stride() const { return width; }
-  int32_t chroma_stride() const { return width / 2; }
-};
 
 class BlockImage {
  public:
@@ -41,7 +32,7 @@ class BlockImage {
   void SetBlock(int i, int j, const Pixel px[4]);
 
   // Y, U, V of the whole image by the reference formulas.
-  Planes Expected(int matrix) const;
+  PlanarFrame Expected(int matrix) const;
 
  private:
   int width_, height_;
@@ -54,13 +45,14 @@ BlockImage RandomBlockImage(int blocks_across, int blocks_down,
 
 // Encodes with the primitive of `matrix` (selectors outside 0..3 take the
 // BT.709 encoder) in the currently active processor level.
-Planes EncodeWithPrimitive(int matrix, const BlockImage& image);
+PlanarFrame EncodeWithPrimitive(int matrix, const BlockImage& image);
 // Encodes through the BGRAToYUV420 export.
-Planes EncodeWithExport(int matrix, const BlockImage& image);
+PlanarFrame EncodeWithExport(int matrix, const BlockImage& image);
 
 // Success when `got` equals `want`; otherwise the mismatch count and the
 // first wrong byte with its block's pixels.
-::testing::AssertionResult SamePlanes(const Planes& want, const Planes& got,
+::testing::AssertionResult SamePlanes(const PlanarFrame& want,
+                                      const PlanarFrame& got,
                                       const BlockImage& image);
 
 // Four channel values 0..255 whose sum is `sum` (0..1020), spread in one of
