@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "interface/pixel_layout.h"
 #include "packed/output_file.h"
 
 namespace tintwell {
@@ -11,14 +12,13 @@ namespace {
 constexpr int kFileHeaderBytes = 14;
 constexpr int kInfoHeaderBytes = 40;
 constexpr int kHeaderBytes = kFileHeaderBytes + kInfoHeaderBytes;
-constexpr int64_t kBgraBytes = 4;
 constexpr uint16_t kSignature = 0x4D42;  // "BM" read as a little-endian word
 constexpr uint16_t kPlanes = 1;
 constexpr uint16_t kBitsPerPixel = 32;
 constexpr uint32_t kUncompressed = 0;
 // The most pixels whose file size, headers included, fits an int32.
 constexpr int64_t kMaxPixels =
-    (std::numeric_limits<int32_t>::max() - kHeaderBytes) / kBgraBytes;
+    (std::numeric_limits<int32_t>::max() - kHeaderBytes) / kBgraPixelBytes;
 
 void Put16(uint8_t* out, uint32_t value) {
   out[0] = static_cast<uint8_t>(value);
@@ -57,7 +57,7 @@ bool WriteHeadersAndRows(OutputFile& file, const uint8_t* headers,
   blocks[0] = {headers, kFileHeaderBytes};
   blocks[1] = {headers + kFileHeaderBytes, kInfoHeaderBytes};
   int count = 2;
-  const size_t row_bytes = static_cast<size_t>(width) * kBgraBytes;
+  const size_t row_bytes = static_cast<size_t>(width) * kBgraPixelBytes;
   if (row_bytes > 0) {
     for (int32_t row = height - 1; row >= 0; --row) {
       blocks[count++] = {bgra + ptrdiff_t{row} * stride, row_bytes};
@@ -81,7 +81,7 @@ int32_t WriteBGRAToBMP(const wchar_t* path, const uint8_t* bgra,
   const int64_t pixels = int64_t{width} * height;
   if (pixels > kMaxPixels) return 0;
   if (pixels > 0 && bgra == nullptr) return 0;
-  const int64_t pixel_bytes = pixels * kBgraBytes;
+  const int64_t pixel_bytes = pixels * kBgraPixelBytes;
 
   uint8_t headers[kHeaderBytes];
   EncodeHeaders(width, height, static_cast<uint32_t>(pixel_bytes), headers);

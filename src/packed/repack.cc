@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "interface/pixel_layout.h"
 #include "packed/repack_rows.h"
 
 namespace tintwell {
 namespace {
-
-constexpr ptrdiff_t kBgrBytes = 3;
-constexpr ptrdiff_t kBgraBytes = 4;
 
 // Copies the top-left overlap row by row. Pitches and row offsets are
 // pointer-sized, so no width or height can wrap them.
@@ -36,16 +34,16 @@ int32_t RepackBGRToBGRA(uint8_t* dst_bgra, int32_t dst_width,
                         int32_t dst_height, const uint8_t* src_bgr,
                         int32_t src_width, int32_t src_height) {
   return RepackOverlap(BestRepackRows().bgr_to_bgra, dst_bgra, dst_width,
-                       dst_height, kBgraBytes, src_bgr, src_width, src_height,
-                       kBgrBytes);
+                       dst_height, kBgraPixelBytes, src_bgr, src_width, src_height,
+                       kBgrPixelBytes);
 }
 
 int32_t RepackBGRAToBGR(uint8_t* dst_bgr, int32_t dst_width,
                         int32_t dst_height, const uint8_t* src_bgra,
                         int32_t src_width, int32_t src_height) {
   return RepackOverlap(BestRepackRows().bgra_to_bgr, dst_bgr, dst_width,
-                       dst_height, kBgrBytes, src_bgra, src_width, src_height,
-                       kBgraBytes);
+                       dst_height, kBgrPixelBytes, src_bgra, src_width, src_height,
+                       kBgraPixelBytes);
 }
 
 }  // namespace tintwell

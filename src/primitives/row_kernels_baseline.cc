@@ -1,15 +1,11 @@
 #include <cstddef>
 
+#include "interface/pixel_layout.h"
 #include "primitives/row_kernels.h"
 #include "primitives/scalar_formulas.h"
 
 namespace tintwell {
 namespace {
-
-// Pixel sizes as ptrdiff_t, so column byte offsets are pointer-sized whatever
-// the row width.
-constexpr ptrdiff_t kBgrBytes = 3;
-constexpr ptrdiff_t kBgraBytes = 4;
 
 template <typename BlockEncoder>
 void EncodeRow(const uint8_t* bgra0, const uint8_t* bgra1, uint8_t* y0,
@@ -17,10 +13,10 @@ void EncodeRow(const uint8_t* bgra0, const uint8_t* bgra1, uint8_t* y0,
                BlockEncoder encode) {
   for (ptrdiff_t i = 0; i < pairs; ++i) {
     const ptrdiff_t x = 2 * i;
-    const formulas::Block block{{bgra0 + x * kBgraBytes,
-                                 bgra0 + (x + 1) * kBgraBytes,
-                                 bgra1 + x * kBgraBytes,
-                                 bgra1 + (x + 1) * kBgraBytes}};
+    const formulas::Block block{{bgra0 + x * kBgraPixelBytes,
+                                 bgra0 + (x + 1) * kBgraPixelBytes,
+                                 bgra1 + x * kBgraPixelBytes,
+                                 bgra1 + (x + 1) * kBgraPixelBytes}};
     const formulas::BlockResult r = encode(block);
     y0[x] = r.y[0];
     y0[x + 1] = r.y[1];
@@ -35,9 +31,9 @@ void DecodeRow(const uint8_t* y, const uint8_t* u, const uint8_t* v,
                uint8_t* bgr, int pairs) {
   for (ptrdiff_t x = 0; x < 2 * static_cast<ptrdiff_t>(pairs); ++x) {
     const formulas::Bgr px = formulas::DecodeBT601(y[x], u[x / 2], v[x / 2]);
-    bgr[x * kBgrBytes + 0] = px.b;
-    bgr[x * kBgrBytes + 1] = px.g;
-    bgr[x * kBgrBytes + 2] = px.r;
+    bgr[x * kBgrPixelBytes + 0] = px.b;
+    bgr[x * kBgrPixelBytes + 1] = px.g;
+    bgr[x * kBgrPixelBytes + 2] = px.r;
   }
 }
 

@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <limits>
 
-namespace tintwell {
+#include "interface/pixel_layout.h"
 
-constexpr int32_t kBgrPixelBytes = 3;
-constexpr int32_t kBgraPixelBytes = 4;
+namespace tintwell {
 
 // Sets *pitch to width * bytes_per_pixel; false when that overflows int32.
 inline bool PackedPitch(int32_t width, int32_t bytes_per_pixel,

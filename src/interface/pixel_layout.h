@@ -1,0 +1,15 @@
+// Bytes per pixel of the packed images the exports exchange with the host:
+// B, G, R (BGR) or B, G, R, A (BGRA) in memory order.
+#ifndef TINTWELL_INTERFACE_PIXEL_LAYOUT_H_
+#define TINTWELL_INTERFACE_PIXEL_LAYOUT_H_
+
+#include <cstdint>
+
+namespace tintwell {
+
+constexpr int32_t kBgrPixelBytes = 3;
+constexpr int32_t kBgraPixelBytes = 4;
+
+}  // namespace tintwell
+
+#endif  // TINTWELL_INTERFACE_PIXEL_LAYOUT_H_
