@@ -36,9 +36,3 @@ endif()
 if(NOT TARGET opencv::core)
   message(FATAL_ERROR "OpenCV core not found (Debian: libopencv-core-dev)")
 endif()
-
-# x86-64 vector paths: compiled where the compiler has the targets.
-set(TINTWELL_X86_SIMD OFF)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-  set(TINTWELL_X86_SIMD ON)
-endif()
