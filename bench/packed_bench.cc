@@ -54,7 +54,7 @@ template <typename RowFn>
 void RunLevel(benchmark::State& state, RowFn tintwell::RepackRows::*kernel,
               ptrdiff_t src_pitch, ptrdiff_t dst_pitch) {
   const tintwell::RepackRows* rows = tintwell::RepackRowsForLevel(
-      static_cast<tintwell::PrimitiveLevel>(state.range(0)));
+      static_cast<tintwell::ProcessorLevel>(state.range(0)));
   if (rows == nullptr) {
     state.SkipWithError("level not supported here");
     return;
@@ -88,7 +88,7 @@ BENCHMARK(BM_BGRToBGRA_Libyuv);
 void BM_BGRToBGRA_Level(benchmark::State& state) {
   RunLevel(state, &tintwell::RepackRows::bgr_to_bgra, kWidth * 3, kWidth * 4);
 }
-BENCHMARK(BM_BGRToBGRA_Level)->DenseRange(0, tintwell::kPrimitiveLevelCount - 1);
+BENCHMARK(BM_BGRToBGRA_Level)->DenseRange(0, tintwell::kProcessorLevelCount - 1);
 
 void BM_BGRAToBGR_Tintwell(benchmark::State& state) {
   RunRepack(state, kBgraBytes, kBgrBytes,
@@ -110,7 +110,7 @@ BENCHMARK(BM_BGRAToBGR_Libyuv);
 void BM_BGRAToBGR_Level(benchmark::State& state) {
   RunLevel(state, &tintwell::RepackRows::bgra_to_bgr, kWidth * 4, kWidth * 3);
 }
-BENCHMARK(BM_BGRAToBGR_Level)->DenseRange(0, tintwell::kPrimitiveLevelCount - 1);
+BENCHMARK(BM_BGRAToBGR_Level)->DenseRange(0, tintwell::kProcessorLevelCount - 1);
 
 // memcpy of a frame of the destination's size (BGRA 8294400, BGR 6220800
 // bytes): the floor any repacking into that frame can reach.

@@ -59,8 +59,8 @@ void SetPixels(benchmark::State& state) {
 
 // Forces a level for the benchmark's duration; skips levels the processor
 // cannot run.
-bool UseLevel(benchmark::State& state, PrimitiveLevel level) {
-  if (!testing::ForcePrimitiveLevel(level)) {
+bool UseLevel(benchmark::State& state, ProcessorLevel level) {
+  if (!testing::ForceProcessorLevel(level)) {
     state.SkipWithError("level not supported on this processor");
     return false;
   }
@@ -70,7 +70,7 @@ bool UseLevel(benchmark::State& state, PrimitiveLevel level) {
 using Encoder = PrimitiveStatus (*)(const uint8_t*, int32_t, uint8_t* const[3],
                                     const int32_t[3], ImageSize);
 
-void BM_Encode(benchmark::State& state, Encoder encode, PrimitiveLevel level) {
+void BM_Encode(benchmark::State& state, Encoder encode, ProcessorLevel level) {
   if (!UseLevel(state, level)) return;
   const Frames& in = Shared();
   Planes out;
@@ -84,7 +84,7 @@ void BM_Encode(benchmark::State& state, Encoder encode, PrimitiveLevel level) {
   SetPixels(state);
 }
 
-void BM_Decode(benchmark::State& state, PrimitiveLevel level) {
+void BM_Decode(benchmark::State& state, ProcessorLevel level) {
   if (!UseLevel(state, level)) return;
   Frames& f = Shared();
   const uint8_t* src[3] = {f.y.data(), f.u.data(), f.v.data()};
@@ -165,8 +165,8 @@ void BM_Memcpy(benchmark::State& state, size_t bytes) {
   SetPixels(state);
 }
 
-constexpr PrimitiveLevel kLevels[] = {
-    PrimitiveLevel::kBaseline, PrimitiveLevel::kSse41, PrimitiveLevel::kAvx2};
+constexpr ProcessorLevel kLevels[] = {
+    ProcessorLevel::kBaseline, ProcessorLevel::kSse41, ProcessorLevel::kAvx2};
 const char* const kLevelNames[] = {"baseline", "sse41", "avx2"};
 
 struct NamedEncoder {

@@ -32,12 +32,12 @@ bool PlanarArgs::PlanesAcceptable() const {
 }
 
 void UsePrimitivePath(uint8_t choice) {
-  using tintwell::PrimitiveLevel;
+  using tintwell::ProcessorLevel;
   tintwell::EnsurePrimitivesInitialized();
-  const auto level = static_cast<PrimitiveLevel>(
-      choice % tintwell::kPrimitiveLevelCount);
-  if (!tintwell::testing::ForcePrimitiveLevel(level)) {
-    tintwell::testing::ForcePrimitiveLevel(PrimitiveLevel::kBaseline);
+  const auto level = static_cast<ProcessorLevel>(
+      choice % tintwell::kProcessorLevelCount);
+  if (!tintwell::testing::ForceProcessorLevel(level)) {
+    tintwell::testing::ForceProcessorLevel(ProcessorLevel::kBaseline);
   }
 }
 

@@ -14,6 +14,9 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
+stage "static checks"
+scripts/static-checks.sh build/release
+
 stage "asan+ubsan: build and test"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"

@@ -201,6 +201,36 @@ TEST(Banded, ThresholdAndStripeCountShapeTheBands) {
   }
 }
 
+// A large encode whose plane strides make rows of any one plane share
+// bytes runs as one call (no bands): bands would write those bytes at once.
+// Rows that just fit their stride are still banded.
+TEST(Banded, EncodeWithSharedPlaneRowsIsOneCall) {
+  struct Case {
+    const char* what;
+    int y_stride, u_stride, v_stride;
+    bool banded;
+  };
+  constexpr int kW = 1920, kH = 16;
+  const Case cases[] = {
+      {"rows that just fit", kW, kW / 2, kW / 2, true},
+      {"zero strides", 0, 0, 0, false},
+      {"short Y stride", kW - 1, kW / 2, kW / 2, false},
+      {"short U stride only", kW, kW / 2 - 1, kW / 2, false},
+      {"short V stride only", kW, kW / 2, kW / 2 - 1, false},
+  };
+  const std::vector<uint8_t> src = RandomBytes(BGRASize(kW, kH), 41);
+  BandRecorder recorder;
+  for (const Case& c : cases) {
+    std::vector<uint8_t> y(size_t(kH) * kW), u(size_t(kH / 2) * kW / 2),
+        v(size_t(kH / 2) * kW / 2);
+    ASSERT_EQ(BGRAToYUV420(y.data(), c.y_stride, u.data(), c.u_stride,
+                           v.data(), c.v_stride, src.data(), kW, kH, 0),
+              1)
+        << c.what;
+    EXPECT_EQ(recorder.Take().empty(), !c.banded) << c.what;
+  }
+}
+
 // A large frame the whole-frame converter cannot convert gives that call's
 // answer, 0, writes nothing and runs no band; one it can convert gives the
 // same bytes. Buffers hold 1920 x 1080 whatever the claimed size.
@@ -218,6 +248,8 @@ TEST(Banded, EncoderAnswersAsOneWholeFrameCallWouldForAnySize) {
       {"negative height 1", 1920, -1, 3, false, 0},
       {"one row", 1920, 1, 0, false, 0},
       {"one row, full-range BT.601", 1920, 1, 3, false, 1},
+      {"one row, selector out of range", 1920, 1, 9, false, 0},
+      {"one row, negative selector", 1920, 1, -3, false, 0},
       {"width 0", 0, 1080, 0, false, 0},
       {"negative width", -1920, 1080, 0, false, 0},
       {"width 1", 1, 1080, 0, false, 0},

@@ -2,7 +2,7 @@
 // moment, so the once-only initialization runs under concurrent first use
 // (ThreadSanitizer checks it in its build). Each thread then encodes while
 // others may still be initializing, and decodes again; every result must be
-// exact. This program holds this one test so that it meets an
+// exact, and run at the best level. This program holds this one test so that it meets an
 // uninitialized process.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,9 @@
 namespace tintwell {
 namespace {
 
+thread_local std::vector<ProcessorLevel> t_levels;
+void RecordLevel(ProcessorLevel level) { t_levels.push_back(level); }
+
 struct ThreadWork {
   testing::PlanarFrame frame;
   std::vector<uint8_t> want_bgr;
@@ -30,6 +33,7 @@ struct ThreadWork {
   std::vector<uint8_t> first_bgr, second_bgr;
   testing::PlanarFrame got_yuv;
   int32_t results[3] = {};
+  std::vector<ProcessorLevel> levels;  // of each conversion, in order
 
   ThreadWork(int t, testing::BlockImage img)
       : frame(testing::DecodeSweepFrame((37 * t) & 255)),
@@ -51,6 +55,7 @@ struct ThreadWork {
                      got_yuv.uv_stride, got_yuv.v.data(), got_yuv.uv_stride,
                      image.bgra(), image.width(), image.height(), matrix);
     results[2] = Decode(second_bgr);
+    levels = t_levels;
   }
 };
 
@@ -63,6 +68,7 @@ TEST(ConcurrentFirstUse, ThreadsInitializeOnceAndConvertExactly) {
   work.reserve(threads);
   for (int t = 0; t < threads; ++t) work.emplace_back(t, testing::RandomBlockImage(64, 16, rng));
 
+  testing::ObserveLevels(RecordLevel);
   // Every thread spins until all have started, then calls at once.
   std::atomic<int> ready{0};
   std::vector<std::thread> pool;
@@ -74,9 +80,13 @@ TEST(ConcurrentFirstUse, ThreadsInitializeOnceAndConvertExactly) {
     });
   }
   for (std::thread& th : pool) th.join();
+  testing::ObserveLevels(nullptr);
 
+  const std::vector<ProcessorLevel> best(3, DetectedLevel());
   for (int t = 0; t < threads; ++t) {
     const ThreadWork& w = work[t];
+    // Each conversion ran the best level, the first ones included.
+    EXPECT_EQ(w.levels, best) << "thread " << t;
     EXPECT_EQ(w.results[0], 1) << "thread " << t;
     EXPECT_EQ(w.results[1], 1) << "thread " << t;
     EXPECT_EQ(w.results[2], 1) << "thread " << t;
@@ -88,7 +98,7 @@ TEST(ConcurrentFirstUse, ThreadsInitializeOnceAndConvertExactly) {
         << "encode, thread " << t;
   }
   EXPECT_TRUE(PrimitivesInitialized());
-  EXPECT_EQ(ActivePrimitives().level, BestSupportedLevel());
+  EXPECT_EQ(ChosenLevel(), DetectedLevel());
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ PrimitiveStatus Decode(const PlanarFrame& image, uint8_t* bgr) {
 }
 
 TEST(DecodeBT601ToBGR, EveryTripleAtEveryLevel) {
-  const std::vector<PrimitiveLevel> levels = testing::RunnableLevels();
+  const std::vector<ProcessorLevel> levels = testing::RunnableLevels();
   for (int f = 0; f < 256; f += testing::SweepStep(15)) {
     const PlanarFrame image = DecodeSweepFrame(f);
     const std::vector<uint8_t> want = ExpectedBGR(image);
-    for (PrimitiveLevel level : levels) {
-      ASSERT_TRUE(tintwell::testing::ForcePrimitiveLevel(level));
+    for (ProcessorLevel level : levels) {
+      ASSERT_TRUE(tintwell::testing::ForceProcessorLevel(level));
       std::vector<uint8_t> got(want.size(), 0x5a);
       ASSERT_EQ(Decode(image, got.data()), StatusOk);
       ASSERT_TRUE(testing::SameBGR(want, got.data(), image))

@@ -32,8 +32,8 @@ constexpr int kMatrices[] = {reference::kBT709, reference::kBT709Full,
 void ExpectFormulaValues(const BlockImage& image, const char* what) {
   for (int matrix : kMatrices) {
     const PlanarFrame want = image.Expected(matrix);
-    for (PrimitiveLevel level : testing::RunnableLevels()) {
-      ASSERT_TRUE(testing::ForcePrimitiveLevel(level));
+    for (ProcessorLevel level : testing::RunnableLevels()) {
+      ASSERT_TRUE(testing::ForceProcessorLevel(level));
       ASSERT_TRUE(testing::SamePlanes(
           want, testing::EncodeWithPrimitive(matrix, image), image))
           << what << ", matrix " << matrix << ", level " << int(level);

@@ -59,30 +59,35 @@ TEST(HostileArguments, LargeEncodeWithOverlappingPlaneRowsEqualsOneCall) {
   constexpr int kW = 1920, kH = 16, kRepeats = 20;
   struct Case {
     const char* what;
-    int y_stride, uv_stride;
+    int y_stride, u_stride, v_stride;
   };
   const Case cases[] = {
-      {"zero strides", 0, 0},
-      {"short Y stride", 5, kW / 2},
-      {"short chroma stride", kW, 3},
+      {"zero strides", 0, 0, 0},
+      {"short Y stride", 5, kW / 2, kW / 2},
+      {"short chroma strides", kW, 3, 3},
+      {"short U stride only", kW, 3, kW / 2},
+      {"short V stride only", kW, kW / 2, 3},
   };
   std::vector<uint8_t> src(static_cast<size_t>(kW) * kH * 4);
   std::mt19937 rng(7);
   for (uint8_t& b : src) b = static_cast<uint8_t>(rng() >> 24);
+  auto plane_bytes = [](int rows, int stride, int row_bytes) {
+    return static_cast<size_t>(rows - 1) * stride + row_bytes;
+  };
   for (const Case& c : cases) {
-    const size_t y_bytes = static_cast<size_t>(kH - 1) * c.y_stride + kW;
-    const size_t uv_bytes =
-        static_cast<size_t>(kH / 2 - 1) * c.uv_stride + kW / 2;
-    std::vector<uint8_t> y(y_bytes), u(uv_bytes), v(uv_bytes);
+    const size_t y_bytes = plane_bytes(kH, c.y_stride, kW);
+    const size_t u_bytes = plane_bytes(kH / 2, c.u_stride, kW / 2);
+    const size_t v_bytes = plane_bytes(kH / 2, c.v_stride, kW / 2);
+    std::vector<uint8_t> y(y_bytes), u(u_bytes), v(v_bytes);
     ASSERT_EQ(tintwell::sliceBGRAToYUV420(y.data(), c.y_stride, u.data(),
-                                          c.uv_stride, v.data(), c.uv_stride,
+                                          c.u_stride, v.data(), c.v_stride,
                                           src.data(), kW, kH, 0),
               1);
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
-      std::vector<uint8_t> large_y(y_bytes), large_u(uv_bytes),
-          large_v(uv_bytes);
+      std::vector<uint8_t> large_y(y_bytes), large_u(u_bytes),
+          large_v(v_bytes);
       ASSERT_EQ(BGRAToYUV420(large_y.data(), c.y_stride, large_u.data(),
-                             c.uv_stride, large_v.data(), c.uv_stride,
+                             c.u_stride, large_v.data(), c.v_stride,
                              src.data(), kW, kH, 0),
                 1);
       ASSERT_TRUE(large_y == y && large_u == u && large_v == v)

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "interface/primitives.h"
-#include "primitives/cpu_features.h"
 #include "primitives/dispatch.h"
 #include "support/guarded_buffer.h"
 #include "support/sweep.h"
@@ -27,29 +26,15 @@ constexpr int kSweepStride = testing::SweepStep(17);
 // The encoder sweeps run the slow baseline on 2^16 to 2^20 blocks per step.
 constexpr int kEncoderSweepStride = testing::SweepStep(64);
 
-#if defined(TINTWELL_X86_SIMD)
-constexpr bool kBuiltWithX86Levels = true;
-#else
-constexpr bool kBuiltWithX86Levels = false;
-#endif
-
-const char* LevelName(PrimitiveLevel level) {
-  switch (level) {
-    case PrimitiveLevel::kBaseline:
-      return "baseline";
-    case PrimitiveLevel::kSse41:
-      return "sse4.1";
-    case PrimitiveLevel::kAvx2:
-      return "avx2";
-  }
-  return "?";
+const char* LevelName(ProcessorLevel level) {
+  return ProcessorLevelName(level);
 }
 
 // The vector levels this processor can run; prints which ran and which not.
 std::vector<const PrimitiveTable*> VectorTables() {
   std::vector<const PrimitiveTable*> tables;
-  for (int l = 1; l < kPrimitiveLevelCount; ++l) {
-    const PrimitiveLevel level = static_cast<PrimitiveLevel>(l);
+  for (int l = 1; l < kProcessorLevelCount; ++l) {
+    const ProcessorLevel level = static_cast<ProcessorLevel>(l);
     const PrimitiveTable* t = PrimitivesForLevel(level);
     std::printf("[ level    ] %s: %s\n", LevelName(level),
                 t ? "runs" : "skipped (not supported here)");
@@ -59,7 +44,7 @@ std::vector<const PrimitiveTable*> VectorTables() {
 }
 
 const PrimitiveTable& Baseline() {
-  return *PrimitivesForLevel(PrimitiveLevel::kBaseline);
+  return *PrimitivesForLevel(ProcessorLevel::kBaseline);
 }
 
 struct EncoderKernel {
@@ -274,11 +259,11 @@ TEST(PrimitiveLevels, EncodersMatchBaselineOverBlockSums) {
 
 class ForcedLevel : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = ActivePrimitives().level; }
-  void TearDown() override { testing::ForcePrimitiveLevel(saved_); }
+  void SetUp() override { saved_ = ChosenLevel(); }
+  void TearDown() override { testing::ForceProcessorLevel(saved_); }
 
  private:
-  PrimitiveLevel saved_ = PrimitiveLevel::kBaseline;
+  ProcessorLevel saved_ = ProcessorLevel::kBaseline;
 };
 
 constexpr uint8_t kSentinel = 0xA5;
@@ -320,11 +305,11 @@ TEST_F(ForcedLevel, DecoderFramesMatchBaseline) {
                                vp.bytes.data()};
       const int32_t strides[3] = {yp.stride, up.stride, vp.stride};
       Plane want(3 * w, h);
-      ASSERT_TRUE(testing::ForcePrimitiveLevel(PrimitiveLevel::kBaseline));
+      ASSERT_TRUE(testing::ForceProcessorLevel(ProcessorLevel::kBaseline));
       const PrimitiveStatus want_status = DecodeBT601ToBGR(
           src, strides, want.bytes.data(), want.stride, ImageSize{w, h});
       for (const PrimitiveTable* t : tables) {
-        ASSERT_TRUE(testing::ForcePrimitiveLevel(t->level));
+        ASSERT_TRUE(testing::ForceProcessorLevel(t->level));
         Plane got(3 * w, h);
         const PrimitiveStatus got_status = DecodeBT601ToBGR(
             src, strides, got.bytes.data(), got.stride, ImageSize{w, h});
@@ -366,10 +351,10 @@ TEST_F(ForcedLevel, EncoderFramesMatchBaseline) {
                          ImageSize{w, h});
         };
         Out want{Plane(w, h), Plane(cw, ch), Plane(cw, ch)};
-        ASSERT_TRUE(testing::ForcePrimitiveLevel(PrimitiveLevel::kBaseline));
+        ASSERT_TRUE(testing::ForceProcessorLevel(ProcessorLevel::kBaseline));
         const PrimitiveStatus want_status = encode(want);
         for (const PrimitiveTable* t : tables) {
-          ASSERT_TRUE(testing::ForcePrimitiveLevel(t->level));
+          ASSERT_TRUE(testing::ForceProcessorLevel(t->level));
           Out got{Plane(w, h), Plane(cw, ch), Plane(cw, ch)};
           EXPECT_EQ(encode(got), want_status);
           const char* planes[3] = {"Y", "U", "V"};
@@ -393,25 +378,6 @@ TEST_F(ForcedLevel, EncoderFramesMatchBaseline) {
           }
         }
       }
-    }
-  }
-}
-
-TEST_F(ForcedLevel, InitPrimitivesPublishesTheBestLevel) {
-  ASSERT_EQ(InitPrimitives(), StatusOk);
-  EXPECT_EQ(ActivePrimitives().level, BestSupportedLevel());
-  const CpuFeatures cpu = DetectCpuFeatures();
-  EXPECT_EQ(PrimitivesForLevel(PrimitiveLevel::kSse41) != nullptr,
-            cpu.sse41 && kBuiltWithX86Levels);
-  EXPECT_EQ(PrimitivesForLevel(PrimitiveLevel::kAvx2) != nullptr,
-            cpu.avx2 && kBuiltWithX86Levels);
-  for (int l = 0; l < kPrimitiveLevelCount; ++l) {
-    const PrimitiveLevel level = static_cast<PrimitiveLevel>(l);
-    const PrimitiveTable* t = PrimitivesForLevel(level);
-    EXPECT_EQ(testing::ForcePrimitiveLevel(level), t != nullptr);
-    if (t) {
-      EXPECT_EQ(t->level, level);
-      EXPECT_EQ(&ActivePrimitives(), t);
     }
   }
 }

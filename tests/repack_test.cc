@@ -163,10 +163,10 @@ void ExpectKernelMatchesScalar(RowFn kernel, RowFn scalar, int src_bpp,
 
 TEST(RepackRows, EveryLevelMatchesScalarWithinTheRow) {
   const tintwell::RepackRows& scalar =
-      *tintwell::RepackRowsForLevel(tintwell::PrimitiveLevel::kBaseline);
-  for (int level = 0; level < tintwell::kPrimitiveLevelCount; ++level) {
+      *tintwell::RepackRowsForLevel(tintwell::ProcessorLevel::kBaseline);
+  for (int level = 0; level < tintwell::kProcessorLevelCount; ++level) {
     const tintwell::RepackRows* rows =
-        tintwell::RepackRowsForLevel(static_cast<tintwell::PrimitiveLevel>(level));
+        tintwell::RepackRowsForLevel(static_cast<tintwell::ProcessorLevel>(level));
     if (rows == nullptr) {
       std::printf("level %d not runnable here\n", level);
       continue;
@@ -179,13 +179,13 @@ TEST(RepackRows, EveryLevelMatchesScalarWithinTheRow) {
 
 TEST(RepackRows, BestLevelIsTheHighestRunnable) {
   int highest = 0;
-  for (int level = 0; level < tintwell::kPrimitiveLevelCount; ++level) {
+  for (int level = 0; level < tintwell::kProcessorLevelCount; ++level) {
     if (tintwell::RepackRowsForLevel(
-            static_cast<tintwell::PrimitiveLevel>(level)) != nullptr) {
+            static_cast<tintwell::ProcessorLevel>(level)) != nullptr) {
       highest = level;
     }
   }
-  EXPECT_EQ(static_cast<int>(tintwell::BestRepackRows().level), highest);
+  EXPECT_EQ(static_cast<int>(tintwell::ActiveRepackRows().level), highest);
 }
 
 }  // namespace

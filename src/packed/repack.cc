@@ -33,7 +33,7 @@ int32_t RepackOverlap(RowFn row, uint8_t* dst, int32_t dst_width,
 int32_t RepackBGRToBGRA(uint8_t* dst_bgra, int32_t dst_width,
                         int32_t dst_height, const uint8_t* src_bgr,
                         int32_t src_width, int32_t src_height) {
-  return RepackOverlap(BestRepackRows().bgr_to_bgra, dst_bgra, dst_width,
+  return RepackOverlap(ActiveRepackRows().bgr_to_bgra, dst_bgra, dst_width,
                        dst_height, kBgraPixelBytes, src_bgr, src_width, src_height,
                        kBgrPixelBytes);
 }
@@ -41,7 +41,7 @@ int32_t RepackBGRToBGRA(uint8_t* dst_bgra, int32_t dst_width,
 int32_t RepackBGRAToBGR(uint8_t* dst_bgr, int32_t dst_width,
                         int32_t dst_height, const uint8_t* src_bgra,
                         int32_t src_width, int32_t src_height) {
-  return RepackOverlap(BestRepackRows().bgra_to_bgr, dst_bgr, dst_width,
+  return RepackOverlap(ActiveRepackRows().bgra_to_bgr, dst_bgr, dst_width,
                        dst_height, kBgrPixelBytes, src_bgra, src_width, src_height,
                        kBgraPixelBytes);
 }

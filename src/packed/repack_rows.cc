@@ -1,10 +1,8 @@
 #include "packed/repack_rows.h"
 
-#include <atomic>
-
 namespace tintwell {
 
-void BGRToBGRARow_Scalar(const uint8_t* src_bgr, uint8_t* dst_bgra,
+void BGRToBGRARow_Baseline(const uint8_t* src_bgr, uint8_t* dst_bgra,
                          ptrdiff_t width) {
   for (ptrdiff_t x = 0; x < width; ++x) {
     dst_bgra[4 * x + 0] = src_bgr[3 * x + 0];
@@ -14,7 +12,7 @@ void BGRToBGRARow_Scalar(const uint8_t* src_bgr, uint8_t* dst_bgra,
   }
 }
 
-void BGRAToBGRRow_Scalar(const uint8_t* src_bgra, uint8_t* dst_bgr,
+void BGRAToBGRRow_Baseline(const uint8_t* src_bgra, uint8_t* dst_bgr,
                          ptrdiff_t width) {
   for (ptrdiff_t x = 0; x < width; ++x) {
     dst_bgr[3 * x + 0] = src_bgra[4 * x + 0];
@@ -25,45 +23,35 @@ void BGRAToBGRRow_Scalar(const uint8_t* src_bgra, uint8_t* dst_bgr,
 
 namespace {
 
-constexpr RepackRows kScalarRows = {PrimitiveLevel::kBaseline,
-                                    BGRToBGRARow_Scalar, BGRAToBGRRow_Scalar};
+constexpr RepackRows kBaselineRows = {
+    ProcessorLevel::kBaseline, BGRToBGRARow_Baseline, BGRAToBGRRow_Baseline};
 #if defined(TINTWELL_X86_SIMD)
-constexpr RepackRows kSsse3Rows = {PrimitiveLevel::kSse41, BGRToBGRARow_SSSE3,
-                                   BGRAToBGRRow_SSSE3};
-constexpr RepackRows kAvx2Rows = {PrimitiveLevel::kAvx2, BGRToBGRARow_AVX2,
-                                  BGRAToBGRRow_AVX2};
+// The kernel files are compiled for SSE4.1 and AVX2 respectively, so the
+// compiler may use any instruction of those levels in them; the AVX2
+// kernels hand short rows to the SSE4.1 ones.
+constexpr RepackRows kSse41Rows = {ProcessorLevel::kSse41,
+                                   BGRToBGRARow_Sse41, BGRAToBGRRow_Sse41};
+constexpr RepackRows kAvx2Rows = {ProcessorLevel::kAvx2, BGRToBGRARow_Avx2,
+                                  BGRAToBGRRow_Avx2};
 #endif
+
+// Levels without kernels of their own fall back to the best ones below.
+constexpr const RepackRows* kRows[kProcessorLevelCount] = {
+    &kBaselineRows,
+#if defined(TINTWELL_X86_SIMD)
+    &kSse41Rows,
+    &kAvx2Rows,
+#endif
+};
 
 }  // namespace
 
-const RepackRows* RepackRowsForLevel(PrimitiveLevel level) {
-  switch (level) {
-    case PrimitiveLevel::kBaseline:
-      return &kScalarRows;
-#if defined(TINTWELL_X86_SIMD)
-    // The kernel files are compiled for SSE4.1 and AVX2 respectively, so the
-    // compiler may use any instruction of those levels in them; the AVX2
-    // kernels hand short rows to the SSE4.1-compiled ones.
-    case PrimitiveLevel::kSse41:
-      return PrimitivesForLevel(level) != nullptr ? &kSsse3Rows : nullptr;
-    case PrimitiveLevel::kAvx2:
-      return PrimitivesForLevel(level) != nullptr ? &kAvx2Rows : nullptr;
-#endif
-    default:
-      return nullptr;
-  }
+const RepackRows* RepackRowsForLevel(ProcessorLevel level) {
+  return TableOfLevel(kRows, level);
 }
 
-const RepackRows& BestRepackRows() {
-  // Null until the first repack; concurrent first calls all store the same
-  // choice.
-  static std::atomic<const RepackRows*> chosen{nullptr};
-  const RepackRows* rows = chosen.load(std::memory_order_acquire);
-  if (rows == nullptr) {
-    rows = RepackRowsForLevel(BestSupportedLevel());
-    chosen.store(rows, std::memory_order_release);
-  }
-  return *rows;
+const RepackRows& ActiveRepackRows() {
+  return *TableAtOrBelow(kRows, ChosenLevel());
 }
 
 }  // namespace tintwell

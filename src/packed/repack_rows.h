@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "primitives/dispatch.h"
+#include "primitives/processor_level.h"
 
 namespace tintwell {
 
@@ -19,34 +19,31 @@ using BGRToBGRARowFn = void (*)(const uint8_t* src_bgr, uint8_t* dst_bgra,
 using BGRAToBGRRowFn = void (*)(const uint8_t* src_bgra, uint8_t* dst_bgr,
                                 ptrdiff_t width);
 
-void BGRToBGRARow_Scalar(const uint8_t* src_bgr, uint8_t* dst_bgra,
-                         ptrdiff_t width);
-void BGRAToBGRRow_Scalar(const uint8_t* src_bgra, uint8_t* dst_bgr,
-                         ptrdiff_t width);
+#define TINTWELL_DECLARE_REPACK_ROWS(Level)                           \
+  void BGRToBGRARow_##Level(const uint8_t* src_bgr, uint8_t* dst_bgra, \
+                            ptrdiff_t width);                          \
+  void BGRAToBGRRow_##Level(const uint8_t* src_bgra, uint8_t* dst_bgr, \
+                            ptrdiff_t width);
+TINTWELL_DECLARE_REPACK_ROWS(Baseline)
 #if defined(TINTWELL_X86_SIMD)
-void BGRToBGRARow_SSSE3(const uint8_t* src_bgr, uint8_t* dst_bgra,
-                        ptrdiff_t width);
-void BGRAToBGRRow_SSSE3(const uint8_t* src_bgra, uint8_t* dst_bgr,
-                        ptrdiff_t width);
-void BGRToBGRARow_AVX2(const uint8_t* src_bgr, uint8_t* dst_bgra,
-                       ptrdiff_t width);
-void BGRAToBGRRow_AVX2(const uint8_t* src_bgra, uint8_t* dst_bgr,
-                       ptrdiff_t width);
+// Callers must check that the processor runs the level first.
+TINTWELL_DECLARE_REPACK_ROWS(Sse41)
+TINTWELL_DECLARE_REPACK_ROWS(Avx2)
 #endif
+#undef TINTWELL_DECLARE_REPACK_ROWS
 
 struct RepackRows {
-  PrimitiveLevel level;
+  ProcessorLevel level;
   BGRToBGRARowFn bgr_to_bgra;
   BGRAToBGRRowFn bgra_to_bgr;
 };
 
-// The kernels of `level`, or nullptr when this build or this processor
-// cannot run them (the same answer the primitives' dispatcher gives).
-const RepackRows* RepackRowsForLevel(PrimitiveLevel level);
+// The kernels of exactly `level`, or nullptr when this build or this
+// processor cannot run them.
+const RepackRows* RepackRowsForLevel(ProcessorLevel level);
 
-// The fastest kernels this processor runs, chosen on first use and then
-// published once for the whole process.
-const RepackRows& BestRepackRows();
+// The kernels of the chosen processor level, or the best ones below it.
+const RepackRows& ActiveRepackRows();
 
 }  // namespace tintwell
 

@@ -1,5 +1,5 @@
 // AVX2 repacking kernels, 32 pixels per step, walked as WalkRowInSteps
-// describes; rows under one step take the SSSE3 kernels (every AVX2
+// describes; rows under one step take the SSE4.1 kernels (every AVX2
 // processor has SSE4.1). Loads and stores stay inside the row.
 #include <immintrin.h>
 
@@ -38,7 +38,7 @@ inline void WidenStep(const uint8_t* src, uint8_t* dst, __m256i spread,
 }
 
 // The low lanes carry pixels 0..15 and the high lanes pixels 16..31, each
-// lane packed as the SSSE3 kernel packs 16 pixels into 48 bytes; the three
+// lane packed as the SSE4.1 kernel packs 16 pixels into 48 bytes; the three
 // stores then join the lanes' halves in output order.
 inline void NarrowStep(const uint8_t* src, uint8_t* dst, __m256i pack) {
   // Each lane of p_k holds 4 pixels in bytes 0..11 and zeros in 12..15.
@@ -60,7 +60,7 @@ inline void NarrowStep(const uint8_t* src, uint8_t* dst, __m256i pack) {
 
 }  // namespace
 
-void BGRToBGRARow_AVX2(const uint8_t* src_bgr, uint8_t* dst_bgra,
+void BGRToBGRARow_Avx2(const uint8_t* src_bgr, uint8_t* dst_bgra,
                        ptrdiff_t width) {
   const __m256i spread = _mm256_setr_epi8(
       0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
@@ -71,10 +71,10 @@ void BGRToBGRARow_AVX2(const uint8_t* src_bgr, uint8_t* dst_bgra,
       [&](ptrdiff_t x) {
         WidenStep(src_bgr + 3 * x, dst_bgra + 4 * x, spread, alpha);
       },
-      [&] { BGRToBGRARow_SSSE3(src_bgr, dst_bgra, width); });
+      [&] { BGRToBGRARow_Sse41(src_bgr, dst_bgra, width); });
 }
 
-void BGRAToBGRRow_AVX2(const uint8_t* src_bgra, uint8_t* dst_bgr,
+void BGRAToBGRRow_Avx2(const uint8_t* src_bgra, uint8_t* dst_bgr,
                        ptrdiff_t width) {
   const __m256i pack = _mm256_setr_epi8(
       0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
@@ -84,7 +84,7 @@ void BGRAToBGRRow_AVX2(const uint8_t* src_bgra, uint8_t* dst_bgr,
       [&](ptrdiff_t x) {
         NarrowStep(src_bgra + 4 * x, dst_bgr + 3 * x, pack);
       },
-      [&] { BGRAToBGRRow_SSSE3(src_bgra, dst_bgr, width); });
+      [&] { BGRAToBGRRow_Sse41(src_bgra, dst_bgr, width); });
 }
 
 }  // namespace tintwell

@@ -1,4 +1,4 @@
-// SSSE3 repacking kernels, 16 pixels per step, walked as
+// SSE4.1 repacking kernels (SSSE3 byte shuffles), 16 pixels per step, walked as
 // WalkRowInSteps describes; loads and stores stay inside the row.
 #include <tmmintrin.h>
 
@@ -47,7 +47,7 @@ inline void NarrowStep(const uint8_t* src, uint8_t* dst, __m128i pack) {
 
 }  // namespace
 
-void BGRToBGRARow_SSSE3(const uint8_t* src_bgr, uint8_t* dst_bgra,
+void BGRToBGRARow_Sse41(const uint8_t* src_bgr, uint8_t* dst_bgra,
                         ptrdiff_t width) {
   const __m128i spread =
       _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
@@ -57,10 +57,10 @@ void BGRToBGRARow_SSSE3(const uint8_t* src_bgr, uint8_t* dst_bgra,
       [&](ptrdiff_t x) {
         WidenStep(src_bgr + 3 * x, dst_bgra + 4 * x, spread, alpha);
       },
-      [&] { BGRToBGRARow_Scalar(src_bgr, dst_bgra, width); });
+      [&] { BGRToBGRARow_Baseline(src_bgr, dst_bgra, width); });
 }
 
-void BGRAToBGRRow_SSSE3(const uint8_t* src_bgra, uint8_t* dst_bgr,
+void BGRAToBGRRow_Sse41(const uint8_t* src_bgra, uint8_t* dst_bgr,
                         ptrdiff_t width) {
   const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14,
                                      -1, -1, -1, -1);
@@ -69,7 +69,7 @@ void BGRAToBGRRow_SSSE3(const uint8_t* src_bgra, uint8_t* dst_bgr,
       [&](ptrdiff_t x) {
         NarrowStep(src_bgra + 4 * x, dst_bgr + 3 * x, pack);
       },
-      [&] { BGRAToBGRRow_Scalar(src_bgra, dst_bgr, width); });
+      [&] { BGRAToBGRRow_Baseline(src_bgra, dst_bgr, width); });
 }
 
 }  // namespace tintwell

@@ -1,5 +1,5 @@
 // What the processor and the operating system let this process run, as far
-// as the vector row kernels care.
+// as the vector kernels care.
 #ifndef TINTWELL_PRIMITIVES_CPU_FEATURES_H_
 #define TINTWELL_PRIMITIVES_CPU_FEATURES_H_
 
@@ -10,9 +10,14 @@ struct CpuFeatures {
   bool avx2 = false;   // with the AVX register state enabled by the OS
 };
 
-// Queries CPUID (and XGETBV for the OS-enabled register state). All false on
-// processors or builds without the x86 vector paths.
+// Queries CPUID (and XGETBV for the register state the OS saves). All false
+// on processors or builds without the x86 vector paths.
 CpuFeatures DetectCpuFeatures();
+
+// DetectCpuFeatures() of the first call, cached for the process: the
+// processor does not change under a running process. Safe under concurrent
+// first use (each first caller stores the same bits).
+CpuFeatures ProcessorFeatures();
 
 }  // namespace tintwell
 

@@ -1,22 +1,16 @@
-// The dispatch table: one set of row kernels per processor level. The
-// active table is published once by InitPrimitives; until then every
-// primitive runs the baseline kernels.
+// The dispatch table of the 4:2:0 primitives: one set of row kernels per
+// processor level. Every primitive runs the table of the chosen level (or
+// the best one below it), chosen on the first conversion of the process.
 #ifndef TINTWELL_PRIMITIVES_DISPATCH_H_
 #define TINTWELL_PRIMITIVES_DISPATCH_H_
 
+#include "primitives/processor_level.h"
 #include "primitives/row_kernels.h"
 
 namespace tintwell {
 
-enum class PrimitiveLevel : int {
-  kBaseline = 0,
-  kSse41 = 1,
-  kAvx2 = 2,
-};
-constexpr int kPrimitiveLevelCount = 3;
-
 struct PrimitiveTable {
-  PrimitiveLevel level;
+  ProcessorLevel level;
   DecodeRowFn decode_bt601_to_bgr;
   EncodeRowFn encode_bt709;
   EncodeRowFn encode_bt709_full;
@@ -24,22 +18,12 @@ struct PrimitiveTable {
   EncodeRowFn encode_bt601_full;
 };
 
-// The table the primitives use now.
+// The table a conversion starting now uses; chooses the level on first use.
 const PrimitiveTable& ActivePrimitives();
 
-// The table of a level, or nullptr when this build or this processor cannot
-// run it.
-const PrimitiveTable* PrimitivesForLevel(PrimitiveLevel level);
-
-// The best level this build, the processor and the operating system support.
-PrimitiveLevel BestSupportedLevel();
-
-namespace testing {
-// Publishes the table of `level` as the active one; false (and no change)
-// when the level cannot run here. Test-only: the library never calls it, and
-// a later InitPrimitives publishes the best level again.
-bool ForcePrimitiveLevel(PrimitiveLevel level);
-}  // namespace testing
+// The table of exactly `level`, or nullptr when this build or this
+// processor cannot run it.
+const PrimitiveTable* PrimitivesForLevel(ProcessorLevel level);
 
 }  // namespace tintwell
 

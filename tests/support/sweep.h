@@ -32,10 +32,10 @@ constexpr int SweepStep(int tsan_step) {
 }
 
 // Every processor level this build and this machine can run.
-inline std::vector<PrimitiveLevel> RunnableLevels() {
-  std::vector<PrimitiveLevel> levels;
-  for (int i = 0; i < kPrimitiveLevelCount; ++i) {
-    const PrimitiveLevel level = static_cast<PrimitiveLevel>(i);
+inline std::vector<ProcessorLevel> RunnableLevels() {
+  std::vector<ProcessorLevel> levels;
+  for (int i = 0; i < kProcessorLevelCount; ++i) {
+    const ProcessorLevel level = static_cast<ProcessorLevel>(i);
     if (PrimitivesForLevel(level) != nullptr) levels.push_back(level);
   }
   return levels;

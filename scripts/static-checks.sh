@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Static checks over the library's sources, with the compile commands of a
+# configured build (default build/release). A 32-bit product used as a byte
+# offset only goes wrong on frames over 2 GiB, which no test can hold, so
+# clang-tidy looks for every such implicit widening.
+# A finding fails the pipeline (xargs exits 123) and so the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+checks='-*,bugprone-implicit-widening-of-multiplication-result'
+mapfile -t sources < <(find src -name '*.cc' ! -name '*_windows.cc' | sort)
+printf '%s\n' "${sources[@]}" |
+  xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet \
+    --checks="$checks" --warnings-as-errors='*' 2>&1 |
+  { grep -v '^[0-9]* warnings\? generated\.$' || true; }
+echo "static checks: ${#sources[@]} files clean ($checks)"

@@ -1,0 +1,99 @@
+#include "primitives/processor_level.h"
+
+#include <atomic>
+
+#include "primitives/cpu_features.h"
+
+namespace tintwell {
+namespace {
+
+#if defined(TINTWELL_X86_SIMD)
+constexpr bool kBuiltWithX86Levels = true;
+#else
+constexpr bool kBuiltWithX86Levels = false;
+#endif
+
+// Whether a level's kernels can run with these features. The switch names
+// every level, so a level added to the list without a rule here does not
+// compile (-Wswitch, an error in every CI build).
+bool LevelRuns(ProcessorLevel level, const CpuFeatures& f) {
+  switch (level) {
+    case ProcessorLevel::kBaseline:
+      return true;
+    case ProcessorLevel::kSse41:
+      return kBuiltWithX86Levels && f.sse41;
+    case ProcessorLevel::kAvx2:
+      return kBuiltWithX86Levels && f.avx2;
+  }
+  return false;
+}
+
+// -1 until the first choice. Constant-initialized: no global constructor.
+constexpr int kUnchosen = -1;
+std::atomic<int> g_chosen{kUnchosen};
+
+std::atomic<testing::LevelObserver> g_observer{nullptr};
+
+}  // namespace
+
+const char* ProcessorLevelName(ProcessorLevel level) {
+#define TINTWELL_LEVEL_NAME(name, text) \
+  case ProcessorLevel::name:            \
+    return text;
+  switch (level) { TINTWELL_PROCESSOR_LEVELS(TINTWELL_LEVEL_NAME) }
+#undef TINTWELL_LEVEL_NAME
+  return "?";
+}
+
+ProcessorLevel DetectedLevel() {
+  const CpuFeatures features = ProcessorFeatures();
+  for (int at = kProcessorLevelCount - 1; at > 0; --at) {
+    const ProcessorLevel level = static_cast<ProcessorLevel>(at);
+    if (LevelRuns(level, features)) return level;
+  }
+  return ProcessorLevel::kBaseline;
+}
+
+ProcessorLevel ChosenLevel() {
+  int level = g_chosen.load(std::memory_order_acquire);
+  if (level == kUnchosen) {
+    // Only the first store wins, so a forced level or a racing first
+    // caller's choice (the same level) is never replaced.
+    int expected = kUnchosen;
+    const int detected = static_cast<int>(DetectedLevel());
+    level = g_chosen.compare_exchange_strong(expected, detected,
+                                             std::memory_order_acq_rel,
+                                             std::memory_order_acquire)
+                ? detected
+                : expected;
+  }
+  return static_cast<ProcessorLevel>(level);
+}
+
+void NoteLevelRun(ProcessorLevel level) {
+  const testing::LevelObserver observer =
+      g_observer.load(std::memory_order_acquire);
+  if (observer != nullptr) observer(level);
+}
+
+namespace testing {
+
+bool ForceProcessorLevel(ProcessorLevel level) {
+  const int at = static_cast<int>(level);
+  if (at < 0 || at >= kProcessorLevelCount || level > DetectedLevel()) {
+    return false;
+  }
+  g_chosen.store(at, std::memory_order_release);
+  return true;
+}
+
+bool LevelChosen() {
+  return g_chosen.load(std::memory_order_acquire) != kUnchosen;
+}
+
+void ObserveLevels(LevelObserver observer) {
+  g_observer.store(observer, std::memory_order_release);
+}
+
+}  // namespace testing
+}  // namespace tintwell

@@ -1,0 +1,85 @@
+// The one place that holds the processor path: the x86 levels the vector
+// kernels are written for, the best one this build, processor and
+// operating system run (detected once, cached), and the level every kernel
+// family runs at, chosen once per process on first use.
+//
+// Each kernel family (4:2:0 primitives, repacking) keeps a table per level
+// it has and runs its best table at or below the chosen level, so a level
+// one family lacks falls back instead of leaving it without kernels.
+#ifndef TINTWELL_PRIMITIVES_PROCESSOR_LEVEL_H_
+#define TINTWELL_PRIMITIVES_PROCESSOR_LEVEL_H_
+
+namespace tintwell {
+
+// Every level, lowest first, with its name. The enum, the count and the
+// names are all made from this list, so they cannot disagree.
+#define TINTWELL_PROCESSOR_LEVELS(X) \
+  X(kBaseline, "baseline")           \
+  X(kSse41, "sse4.1")                \
+  X(kAvx2, "avx2")
+
+#define TINTWELL_LEVEL_ENUMERATOR(name, text) name,
+enum class ProcessorLevel : int {
+  TINTWELL_PROCESSOR_LEVELS(TINTWELL_LEVEL_ENUMERATOR)
+};
+#undef TINTWELL_LEVEL_ENUMERATOR
+
+#define TINTWELL_LEVEL_ONE(name, text) +1
+constexpr int kProcessorLevelCount = 0 TINTWELL_PROCESSOR_LEVELS(TINTWELL_LEVEL_ONE);
+#undef TINTWELL_LEVEL_ONE
+
+const char* ProcessorLevelName(ProcessorLevel level);
+
+// The best level this build, the processor and the operating system run.
+ProcessorLevel DetectedLevel();
+
+// The level the kernels run at. The first call of the process (from any
+// conversion, or from InitPrimitives) chooses DetectedLevel(), unless a
+// level was forced before; concurrent first calls all get the same level.
+ProcessorLevel ChosenLevel();
+
+// A kernel family's tables by level (nullptr where the family has none,
+// never at the baseline): the best one at or below `level`.
+template <class Table>
+const Table* TableAtOrBelow(const Table* const (&by_level)[kProcessorLevelCount],
+                            ProcessorLevel level) {
+  int at = static_cast<int>(level);
+  while (by_level[at] == nullptr) --at;
+  return by_level[at];
+}
+
+// The table of exactly `level`, or nullptr when the family has no kernels
+// of that level or this processor cannot run them.
+template <class Table>
+const Table* TableOfLevel(const Table* const (&by_level)[kProcessorLevelCount],
+                          ProcessorLevel level) {
+  const int at = static_cast<int>(level);
+  if (at < 0 || at >= kProcessorLevelCount || level > DetectedLevel()) {
+    return nullptr;
+  }
+  return by_level[at];
+}
+
+// Tells the test observer, if one is set, that a 4:2:0 conversion runs at
+// `level` on this thread.
+void NoteLevelRun(ProcessorLevel level);
+
+namespace testing {
+// Makes `level` the chosen level for every family; false (and no change)
+// when this processor cannot run it. A later first use or InitPrimitives
+// never undoes it. Test-only: the library never calls it.
+bool ForceProcessorLevel(ProcessorLevel level);
+
+// Whether any call has chosen (or a test forced) the level yet; chooses
+// nothing itself.
+bool LevelChosen();
+
+// Called with the level of each 4:2:0 conversion as it starts, on the
+// thread that runs it; nullptr stops it. Test-only.
+using LevelObserver = void (*)(ProcessorLevel level);
+void ObserveLevels(LevelObserver observer);
+}  // namespace testing
+
+}  // namespace tintwell
+
+#endif  // TINTWELL_PRIMITIVES_PROCESSOR_LEVEL_H_

@@ -1,0 +1,119 @@
+// The one chosen processor level and how each kernel family follows it: the
+// detected level is what the processor's features imply, every level has a
+// name and is counted, forcing reaches every runnable level in both
+// families, and nothing but another force changes a forced level.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "interface/primitives.h"
+#include "packed/repack_rows.h"
+#include "primitives/cpu_features.h"
+#include "primitives/dispatch.h"
+#include "primitives/processor_level.h"
+
+namespace tintwell {
+namespace {
+
+#if defined(TINTWELL_X86_SIMD)
+constexpr bool kX86Build = true;
+#else
+constexpr bool kX86Build = false;
+#endif
+
+// The level the features imply, written from the features themselves.
+ProcessorLevel ImpliedLevel(const CpuFeatures& f) {
+  if (!kX86Build) return ProcessorLevel::kBaseline;
+  if (f.avx2) return ProcessorLevel::kAvx2;
+  if (f.sse41) return ProcessorLevel::kSse41;
+  return ProcessorLevel::kBaseline;
+}
+
+class ChosenLevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = ChosenLevel(); }
+  void TearDown() override { testing::ForceProcessorLevel(saved_); }
+
+ private:
+  ProcessorLevel saved_ = ProcessorLevel::kBaseline;
+};
+
+TEST(ProcessorLevel, DetectedLevelIsWhatTheFeaturesImply) {
+  const CpuFeatures fresh = DetectCpuFeatures();
+  const CpuFeatures cached = ProcessorFeatures();
+  EXPECT_EQ(fresh.sse41, cached.sse41);
+  EXPECT_EQ(fresh.avx2, cached.avx2);
+  EXPECT_EQ(DetectedLevel(), ImpliedLevel(fresh));
+  std::printf("[ level    ] detected: %s\n", ProcessorLevelName(DetectedLevel()));
+}
+
+TEST(ProcessorLevel, EveryLevelIsNamedAndCounted) {
+  std::set<std::string> names;
+  for (int l = 0; l < kProcessorLevelCount; ++l) {
+    const std::string name = ProcessorLevelName(static_cast<ProcessorLevel>(l));
+    EXPECT_NE(name, "?") << "level " << l;
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), static_cast<size_t>(kProcessorLevelCount));
+  // Nothing past the count is a level.
+  EXPECT_STREQ(
+      ProcessorLevelName(static_cast<ProcessorLevel>(kProcessorLevelCount)),
+      "?");
+}
+
+TEST(ProcessorLevel, FamiliesFallBackToTheirBestTableBelow) {
+  const int a = 1, c = 3;
+  const int* const by_level[kProcessorLevelCount] = {&a};
+  for (int l = 0; l < kProcessorLevelCount; ++l) {
+    EXPECT_EQ(TableAtOrBelow(by_level, static_cast<ProcessorLevel>(l)), &a);
+  }
+  static_assert(kProcessorLevelCount >= 3, "baseline, SSE4.1 and AVX2");
+  const int* const gapped[kProcessorLevelCount] = {&a, nullptr, &c};
+  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(1)), &a);
+  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(2)), &c);
+}
+
+TEST_F(ChosenLevelTest, ForcingReachesEveryRunnableLevelInBothFamilies) {
+  const ProcessorLevel detected = DetectedLevel();
+  for (int l = 0; l < kProcessorLevelCount; ++l) {
+    const ProcessorLevel level = static_cast<ProcessorLevel>(l);
+    const bool runs = level <= detected;
+    EXPECT_EQ(testing::ForceProcessorLevel(level), runs)
+        << ProcessorLevelName(level);
+    EXPECT_EQ(PrimitivesForLevel(level) != nullptr, runs)
+        << ProcessorLevelName(level);
+    EXPECT_EQ(RepackRowsForLevel(level) != nullptr, runs)
+        << ProcessorLevelName(level);
+    if (!runs) continue;
+    EXPECT_EQ(ChosenLevel(), level);
+    EXPECT_EQ(ActivePrimitives().level, level);
+    EXPECT_EQ(ActiveRepackRows().level, level);
+    EXPECT_EQ(PrimitivesForLevel(level)->level, level);
+    EXPECT_EQ(RepackRowsForLevel(level)->level, level);
+  }
+}
+
+TEST_F(ChosenLevelTest, InitPrimitivesKeepsAForcedLevel) {
+  ASSERT_TRUE(testing::ForceProcessorLevel(ProcessorLevel::kBaseline));
+  ASSERT_EQ(InitPrimitives(), StatusOk);
+  EXPECT_EQ(ChosenLevel(), ProcessorLevel::kBaseline);
+  EXPECT_EQ(ActivePrimitives().level, ProcessorLevel::kBaseline);
+  EXPECT_EQ(ActiveRepackRows().level, ProcessorLevel::kBaseline);
+}
+
+TEST_F(ChosenLevelTest, ALevelAboveTheProcessorsIsRefusedAndChangesNothing) {
+  const ProcessorLevel detected = DetectedLevel();
+  ASSERT_TRUE(testing::ForceProcessorLevel(ProcessorLevel::kBaseline));
+  if (static_cast<int>(detected) + 1 < kProcessorLevelCount) {
+    EXPECT_FALSE(testing::ForceProcessorLevel(
+        static_cast<ProcessorLevel>(static_cast<int>(detected) + 1)));
+  }
+  EXPECT_FALSE(testing::ForceProcessorLevel(
+      static_cast<ProcessorLevel>(kProcessorLevelCount)));
+  EXPECT_FALSE(testing::ForceProcessorLevel(static_cast<ProcessorLevel>(-1)));
+  EXPECT_EQ(ChosenLevel(), ProcessorLevel::kBaseline);
+}
+
+}  // namespace
+}  // namespace tintwell
