@@ -25,6 +25,7 @@ constexpr bool kX86Build = false;
 // The level the features imply, written from the features themselves.
 ProcessorLevel ImpliedLevel(const CpuFeatures& f) {
   if (!kX86Build) return ProcessorLevel::kBaseline;
+  if (f.avx512) return ProcessorLevel::kAvx512;
   if (f.avx2) return ProcessorLevel::kAvx2;
   if (f.sse41) return ProcessorLevel::kSse41;
   return ProcessorLevel::kBaseline;
@@ -44,6 +45,7 @@ TEST(ProcessorLevel, DetectedLevelIsWhatTheFeaturesImply) {
   const CpuFeatures cached = ProcessorFeatures();
   EXPECT_EQ(fresh.sse41, cached.sse41);
   EXPECT_EQ(fresh.avx2, cached.avx2);
+  EXPECT_EQ(fresh.avx512, cached.avx512);
   EXPECT_EQ(DetectedLevel(), ImpliedLevel(fresh));
   std::printf("[ level    ] detected: %s\n", ProcessorLevelName(DetectedLevel()));
 }
@@ -74,23 +76,50 @@ TEST(ProcessorLevel, FamiliesFallBackToTheirBestTableBelow) {
   EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(2)), &c);
 }
 
+// The highest level at or below `level` where `has` holds.
+template <typename Has>
+ProcessorLevel BestAtOrBelow(ProcessorLevel level, Has has) {
+  int at = static_cast<int>(level);
+  while (at > 0 && !has(static_cast<ProcessorLevel>(at))) --at;
+  return static_cast<ProcessorLevel>(at);
+}
+
 TEST_F(ChosenLevelTest, ForcingReachesEveryRunnableLevelInBothFamilies) {
   const ProcessorLevel detected = DetectedLevel();
   for (int l = 0; l < kProcessorLevelCount; ++l) {
     const ProcessorLevel level = static_cast<ProcessorLevel>(l);
+    const char* name = ProcessorLevelName(level);
     const bool runs = level <= detected;
-    EXPECT_EQ(testing::ForceProcessorLevel(level), runs)
-        << ProcessorLevelName(level);
-    EXPECT_EQ(PrimitivesForLevel(level) != nullptr, runs)
-        << ProcessorLevelName(level);
-    EXPECT_EQ(RepackRowsForLevel(level) != nullptr, runs)
-        << ProcessorLevelName(level);
-    if (!runs) continue;
+    EXPECT_EQ(testing::ForceProcessorLevel(level), runs) << name;
+    if (!runs) {
+      EXPECT_EQ(PrimitivesForLevel(level), nullptr) << name;
+      EXPECT_EQ(RepackRowsForLevel(level), nullptr) << name;
+      continue;
+    }
     EXPECT_EQ(ChosenLevel(), level);
-    EXPECT_EQ(ActivePrimitives().level, level);
-    EXPECT_EQ(ActiveRepackRows().level, level);
-    EXPECT_EQ(PrimitivesForLevel(level)->level, level);
-    EXPECT_EQ(RepackRowsForLevel(level)->level, level);
+    // Each family runs its own best table at or below the chosen level.
+    const ProcessorLevel primitives = BestAtOrBelow(
+        level, [](ProcessorLevel at) { return PrimitivesForLevel(at) != nullptr; });
+    const ProcessorLevel repacking = BestAtOrBelow(
+        level, [](ProcessorLevel at) { return RepackRowsForLevel(at) != nullptr; });
+    EXPECT_EQ(ActivePrimitives().level, primitives) << name;
+    EXPECT_EQ(ActiveRepackRows().level, repacking) << name;
+    if (const PrimitiveTable* t = PrimitivesForLevel(level)) {
+      EXPECT_EQ(t->level, level);
+    }
+    if (const RepackRows* r = RepackRowsForLevel(level)) {
+      EXPECT_EQ(r->level, level);
+    }
+  }
+}
+
+// Every runnable level has kernels of its own in both families, so forcing
+// a level tests that level's kernels and not a fallback.
+TEST(ProcessorLevel, BothFamiliesHaveEveryRunnableLevel) {
+  for (int l = 0; l <= static_cast<int>(DetectedLevel()); ++l) {
+    const ProcessorLevel level = static_cast<ProcessorLevel>(l);
+    EXPECT_NE(PrimitivesForLevel(level), nullptr) << ProcessorLevelName(level);
+    EXPECT_NE(RepackRowsForLevel(level), nullptr) << ProcessorLevelName(level);
   }
 }
 

@@ -26,13 +26,15 @@ namespace {
 constexpr RepackRows kBaselineRows = {
     ProcessorLevel::kBaseline, BGRToBGRARow_Baseline, BGRAToBGRRow_Baseline};
 #if defined(TINTWELL_X86_SIMD)
-// The kernel files are compiled for SSE4.1 and AVX2 respectively, so the
-// compiler may use any instruction of those levels in them; the AVX2
-// kernels hand short rows to the SSE4.1 ones.
+// Each kernel file is compiled for its level, so the compiler may use any
+// instruction of that level in it; the AVX2 kernels hand short rows to the
+// SSE4.1 ones.
 constexpr RepackRows kSse41Rows = {ProcessorLevel::kSse41,
                                    BGRToBGRARow_Sse41, BGRAToBGRRow_Sse41};
 constexpr RepackRows kAvx2Rows = {ProcessorLevel::kAvx2, BGRToBGRARow_Avx2,
                                   BGRAToBGRRow_Avx2};
+constexpr RepackRows kAvx512Rows = {
+    ProcessorLevel::kAvx512, BGRToBGRARow_Avx512, BGRAToBGRRow_Avx512};
 #endif
 
 // Levels without kernels of their own fall back to the best ones below.
@@ -41,6 +43,7 @@ constexpr const RepackRows* kRows[kProcessorLevelCount] = {
 #if defined(TINTWELL_X86_SIMD)
     &kSse41Rows,
     &kAvx2Rows,
+    &kAvx512Rows,
 #endif
 };
 

@@ -54,7 +54,18 @@ constexpr uint32_t kLeaf1EcxOsxsave = 1u << 27;
 constexpr uint32_t kLeaf1EcxAvx = 1u << 28;
 constexpr uint32_t kLeaf1EdxSse2 = 1u << 26;
 constexpr uint32_t kLeaf7EbxAvx2 = 1u << 5;
+constexpr uint32_t kLeaf7EbxAvx512F = 1u << 16;
+constexpr uint32_t kLeaf7EbxAvx512Bw = 1u << 30;
+constexpr uint32_t kLeaf7EbxAvx512Vl = 1u << 31;
+constexpr uint32_t kLeaf7EcxAvx512Vbmi = 1u << 1;
+constexpr uint32_t kLeaf7EcxAvx512Vnni = 1u << 11;
 constexpr uint64_t kXcr0SseAndAvxState = 0x6;  // XMM and YMM state
+// Opmask, upper halves of ZMM0-15 and ZMM16-31, with XMM and YMM.
+constexpr uint64_t kXcr0Avx512State = 0xE6;
+
+constexpr bool HasAll(uint32_t reg, uint32_t bits) {
+  return (reg & bits) == bits;
+}
 
 }  // namespace
 
@@ -66,9 +77,15 @@ CpuFeatures DetectCpuFeatures() {
   f.sse41 = (l1.edx & kLeaf1EdxSse2) && (l1.ecx & kLeaf1EcxSsse3) &&
             (l1.ecx & kLeaf1EcxSse41);
   if (!f.sse41 || max_leaf < 7) return f;
-  const bool os_avx = (l1.ecx & kLeaf1EcxOsxsave) && (l1.ecx & kLeaf1EcxAvx) &&
-                      (ReadXcr0() & kXcr0SseAndAvxState) == kXcr0SseAndAvxState;
-  f.avx2 = os_avx && (Cpuid(7, 0).ebx & kLeaf7EbxAvx2);
+  if (!HasAll(l1.ecx, kLeaf1EcxOsxsave | kLeaf1EcxAvx)) return f;
+  const uint64_t xcr0 = ReadXcr0();
+  const CpuidRegs l7 = Cpuid(7, 0);
+  f.avx2 = (xcr0 & kXcr0SseAndAvxState) == kXcr0SseAndAvxState &&
+           HasAll(l7.ebx, kLeaf7EbxAvx2);
+  f.avx512 = f.avx2 && (xcr0 & kXcr0Avx512State) == kXcr0Avx512State &&
+             HasAll(l7.ebx, kLeaf7EbxAvx512F | kLeaf7EbxAvx512Bw |
+                                kLeaf7EbxAvx512Vl) &&
+             HasAll(l7.ecx, kLeaf7EcxAvx512Vbmi | kLeaf7EcxAvx512Vnni);
   return f;
 }
 
@@ -85,10 +102,12 @@ namespace {
 constexpr uint32_t kDetected = 1u << 0;
 constexpr uint32_t kSse41Bit = 1u << 1;
 constexpr uint32_t kAvx2Bit = 1u << 2;
+constexpr uint32_t kAvx512Bit = 1u << 3;
 std::atomic<uint32_t> g_features{0};
 
 uint32_t ToBits(const CpuFeatures& f) {
-  return kDetected | (f.sse41 ? kSse41Bit : 0) | (f.avx2 ? kAvx2Bit : 0);
+  return kDetected | (f.sse41 ? kSse41Bit : 0) | (f.avx2 ? kAvx2Bit : 0) |
+         (f.avx512 ? kAvx512Bit : 0);
 }
 
 }  // namespace
@@ -102,6 +121,7 @@ CpuFeatures ProcessorFeatures() {
   CpuFeatures f;
   f.sse41 = (bits & kSse41Bit) != 0;
   f.avx2 = (bits & kAvx2Bit) != 0;
+  f.avx512 = (bits & kAvx512Bit) != 0;
   return f;
 }
 

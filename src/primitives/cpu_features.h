@@ -8,6 +8,9 @@ namespace tintwell {
 struct CpuFeatures {
   bool sse41 = false;  // with SSSE3 and SSE2, which the SSE4.1 kernels use too
   bool avx2 = false;   // with the AVX register state enabled by the OS
+  // AVX-512 F, BW, VL, VNNI and VBMI, with the opmask and ZMM register
+  // state enabled by the OS.
+  bool avx512 = false;
 };
 
 // Queries CPUID (and XGETBV for the register state the OS saves). All false

@@ -22,6 +22,11 @@ constexpr PrimitiveTable kAvx2Table = {
     EncodeRowBT709_Avx2,   EncodeRowBT709Full_Avx2,
     EncodeRowBT601_Avx2,   EncodeRowBT601Full_Avx2,
 };
+constexpr PrimitiveTable kAvx512Table = {
+    ProcessorLevel::kAvx512, DecodeRowBT601ToBGR_Avx512,
+    EncodeRowBT709_Avx512,   EncodeRowBT709Full_Avx512,
+    EncodeRowBT601_Avx512,   EncodeRowBT601Full_Avx512,
+};
 #endif
 
 // Levels without a table of their own (in this build) stay null and fall
@@ -31,6 +36,7 @@ constexpr const PrimitiveTable* kTables[kProcessorLevelCount] = {
 #if defined(TINTWELL_X86_SIMD)
     &kSse41Table,
     &kAvx2Table,
+    &kAvx512Table,
 #endif
 };
 

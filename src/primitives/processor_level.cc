@@ -24,6 +24,8 @@ bool LevelRuns(ProcessorLevel level, const CpuFeatures& f) {
       return kBuiltWithX86Levels && f.sse41;
     case ProcessorLevel::kAvx2:
       return kBuiltWithX86Levels && f.avx2;
+    case ProcessorLevel::kAvx512:
+      return kBuiltWithX86Levels && f.avx512;
   }
   return false;
 }

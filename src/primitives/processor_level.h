@@ -16,7 +16,8 @@ namespace tintwell {
 #define TINTWELL_PROCESSOR_LEVELS(X) \
   X(kBaseline, "baseline")           \
   X(kSse41, "sse4.1")                \
-  X(kAvx2, "avx2")
+  X(kAvx2, "avx2")                   \
+  X(kAvx512, "avx512")
 
 #define TINTWELL_LEVEL_ENUMERATOR(name, text) name,
 enum class ProcessorLevel : int {

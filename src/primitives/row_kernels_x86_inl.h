@@ -18,15 +18,7 @@
 #include <cstring>
 
 #include "primitives/coefficients.h"
-
-// The step functions run once per vector step and once more for the tail;
-// they must be inlined into the row loops whatever the optimization level,
-// so the constants stay in registers.
-#if defined(_MSC_VER)
-#define TINTWELL_STEP_INLINE __forceinline
-#else
-#define TINTWELL_STEP_INLINE inline __attribute__((always_inline))
-#endif
+#include "primitives/x86_step.h"
 
 namespace tintwell {
 namespace {

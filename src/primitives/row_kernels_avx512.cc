@@ -1,0 +1,632 @@
+// AVX-512 row kernels (F, BW, VL, VNNI, VBMI): 64 pixels of each row per
+// step. Integer dot products (vpdpbusd on bytes, vpdpwssd on 16-bit pairs)
+// carry the 16-bit fixed-point weights exactly, byte permutes gather and
+// interleave the results, and k-masked loads and stores finish a row
+// without touching a byte outside it. Every kernel gives the baseline's
+// bytes for every input.
+//
+// The algorithms differ from the SSE4.1 / AVX2 ones (which share one
+// template): those levels have no integer dot products, byte permutes
+// across lanes, or masked stores, and emulating them would cost more than
+// the arithmetic they replace.
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "primitives/avx512_intrinsics.h"
+#include "primitives/coefficients.h"
+#include "primitives/row_kernels.h"
+#include "primitives/x86_step.h"
+
+namespace tintwell {
+namespace {
+
+using Reg = __m512i;
+
+constexpr int kStepPairs = 32;  // 2x2 blocks (pixel pairs) per step
+
+// Permute index tables, one register each.
+struct alignas(64) Bytes64 {
+  uint8_t b[64];
+};
+struct alignas(64) Words32 {
+  uint16_t w[32];
+};
+inline Reg Load(const Bytes64& t) { return _mm512_load_si512(t.b); }
+inline Reg Load(const Words32& t) { return _mm512_load_si512(t.w); }
+
+// The low `n` bits set, n >= 0; all of them from the mask's width on.
+inline __mmask64 FirstBits64(ptrdiff_t n) {
+  return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+}
+inline __mmask32 FirstBits32(ptrdiff_t n) {
+  return static_cast<__mmask32>(FirstBits64(n < 32 ? n : 32));
+}
+inline __mmask16 FirstBits16(ptrdiff_t n) {
+  return static_cast<__mmask16>(FirstBits64(n < 16 ? n : 16));
+}
+
+// A whole step reads and writes full registers. The last, shorter step of a
+// row reads and writes through masks that end with the row, and forms no
+// address for a part of a register that lies wholly past it. Offsets are in
+// bytes from the step's first pixel or pair.
+struct WholeStep {
+  static Reg LoadPixels(const uint8_t* row, ptrdiff_t at) {
+    return _mm512_loadu_si512(row + at);
+  }
+  static Reg LoadBytes(const uint8_t* row) { return _mm512_loadu_si512(row); }
+  static __m256i LoadChroma(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  static void StoreLuma(uint8_t* row, ptrdiff_t at, Reg low_half) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + at),
+                        _mm512_castsi512_si256(low_half));
+  }
+  static void StoreChroma(uint8_t* p, __m256i x) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
+  }
+  static void StoreBytes(uint8_t* row, ptrdiff_t at, Reg x) {
+    _mm512_storeu_si512(row + at, x);
+  }
+};
+
+class MaskedStep {
+ public:
+  explicit MaskedStep(int pairs) : pairs_(pairs) {}
+
+  // 16 BGRA pixels from byte `at` (a multiple of 64) of an encoder step.
+  Reg LoadPixels(const uint8_t* row, ptrdiff_t at) const {
+    const ptrdiff_t n = 2 * pairs_ - at / 4;
+    if (n <= 0) return _mm512_setzero_si512();
+    return _mm512_maskz_loadu_epi32(FirstBits16(n), row + at);
+  }
+  // The 64 luma bytes of a decoder step.
+  Reg LoadBytes(const uint8_t* row) const {
+    return _mm512_maskz_loadu_epi8(FirstBits64(2 * pairs_), row);
+  }
+  // One chroma byte per pair.
+  __m256i LoadChroma(const uint8_t* p) const {
+    return _mm256_maskz_loadu_epi8(FirstBits32(pairs_), p);
+  }
+  // 32 luma bytes from byte `at` (0 or 32) of an encoder step.
+  void StoreLuma(uint8_t* row, ptrdiff_t at, Reg low_half) const {
+    const ptrdiff_t n = 2 * pairs_ - at;
+    if (n <= 0) return;
+    _mm256_mask_storeu_epi8(row + at, FirstBits32(n),
+                            _mm512_castsi512_si256(low_half));
+  }
+  void StoreChroma(uint8_t* p, __m256i x) const {
+    _mm256_mask_storeu_epi8(p, FirstBits32(pairs_), x);
+  }
+  // 64 BGR bytes from byte `at` of a decoder step (6 bytes per pair).
+  void StoreBytes(uint8_t* row, ptrdiff_t at, Reg x) const {
+    const ptrdiff_t n = 6 * pairs_ - at;
+    if (n <= 0) return;
+    _mm512_mask_storeu_epi8(row + at, FirstBits64(n), x);
+  }
+
+ private:
+  int pairs_;
+};
+
+constexpr bool Fits16(int32_t w) { return w >= -32768 && w <= 32767; }
+
+// Two signed 16-bit weights, for the even and the odd 16-bit lane of a
+// 32-bit lane.
+struct Pair16 {
+  int32_t even, odd;
+};
+constexpr uint32_t Packed(Pair16 p) {
+  return (static_cast<uint32_t>(p.even) & 0xFFFFu) |
+         static_cast<uint32_t>(p.odd) << 16;
+}
+// One pair in the even 32-bit lanes, another in the odd ones.
+inline Reg LanePairs(Pair16 even_lanes, Pair16 odd_lanes) {
+  return _mm512_set1_epi64(static_cast<long long>(
+      Packed(even_lanes) | static_cast<uint64_t>(Packed(odd_lanes)) << 32));
+}
+
+// ===========================================================================
+// Encoders.
+//
+// Luma. Each pixel's bytes become signed by x' = x ^ 0x80 = x - 128, and a
+// weight c (below 65536) splits into unsigned byte digits c = 256 D1 + D0.
+// With S = sum c x + bias = sum c x' + bias', bias' = bias + 128 sum c:
+//   S = 256 H + L,  H = sum D1 x',  L = sum D0 x' + bias'.
+// vpdpbusd gives L exactly (these sums never come near saturation), an
+// arithmetic shift gives floor(L / 256), a second vpdpbusd adds H, and as
+// floors compose,
+//   floor(S / 65536) = floor((H + floor(L / 256)) / 256),
+// the luma byte is byte 1 of that 32-bit lane: 0 <= S < 2^24 in every
+// encoder, so the bytes above it are zero. The alpha byte has weight 0.
+//
+// Chroma. A byte shuffle lays each horizontal pixel pair out as
+// [B0 B1 G0 G1 R0 R1 G0 G1]; vpmaddubsw with weights 1 adds the pairs into
+// 16-bit [B, G, R, G], and the two rows added give each block's
+// [sum B, sum G, sum R, sum G] in one 64-bit lane, no sum above 1020. Its
+// 32-bit lanes (sum B, sum G) and (sum R, sum G), as they are and swapped,
+// feed two vpdpwssd whose per-lane weights leave U's numerator in the even
+// 32-bit lane and V's in the odd one. A weight of 65536 + w (w a 16-bit
+// weight) is the lane shifted left by 16, which keeps exactly 65536 times
+// its low sum, plus w. The bias (chroma zero and rounding) starts the
+// accumulator and an arithmetic shift by 18 is the formula's floor.
+
+struct LumaWeights {
+  int32_t b, g, r, bias;
+};
+
+constexpr int32_t DigitLanes(int32_t b, int32_t g, int32_t r) {
+  return static_cast<int32_t>(static_cast<uint32_t>(b) |
+                              static_cast<uint32_t>(g) << 8 |
+                              static_cast<uint32_t>(r) << 16);
+}
+
+class LumaConsts {
+ public:
+  explicit LumaConsts(const LumaWeights& w)
+      : low_(_mm512_set1_epi32(DigitLanes(w.b & 0xFF, w.g & 0xFF, w.r & 0xFF))),
+        high_(_mm512_set1_epi32(DigitLanes(w.b >> 8, w.g >> 8, w.r >> 8))),
+        bias_(_mm512_set1_epi32(w.bias + 128 * (w.b + w.g + w.r))),
+        sign_(_mm512_set1_epi8(static_cast<char>(0x80))) {}
+
+  // 16 BGRA pixels in; their luma bytes in byte 1 of each 32-bit lane out.
+  Reg Luma(Reg bgra) const {
+    const Reg px = _mm512_xor_si512(bgra, sign_);
+    const Reg low = _mm512_srai_epi32(_mm512_dpbusd_epi32(bias_, low_, px), 8);
+    return _mm512_dpbusd_epi32(low, high_, px);
+  }
+
+ private:
+  Reg low_, high_, bias_, sign_;
+};
+
+// The weights of U (even lanes) and V (odd lanes) on the block sums' 32-bit
+// lanes as they are, (sum B, sum G) and (sum R, sum G), and swapped.
+struct ChromaWeights {
+  Pair16 u_direct, u_swapped, v_direct, v_swapped;
+  int32_t bias;
+  bool main_from_shift;  // the main weight is 65536 + its direct weight
+};
+
+class ChromaConsts {
+ public:
+  explicit ChromaConsts(const ChromaWeights& w)
+      : direct_(LanePairs(w.u_direct, w.v_direct)),
+        swapped_(LanePairs(w.u_swapped, w.v_swapped)),
+        bias_(_mm512_set1_epi32(w.bias)),
+        main_from_shift_(w.main_from_shift) {}
+
+  // Numerators of 8 blocks, floor-shifted by kShift: U of block k in 32-bit
+  // lane 2k, V in 2k + 1.
+  template <int kShift>
+  Reg Apply(Reg sums) const {
+    Reg acc = bias_;
+    if (main_from_shift_) {
+      acc = _mm512_add_epi32(acc, _mm512_slli_epi32(sums, 16));
+    }
+    acc = _mm512_dpwssd_epi32(acc, sums, direct_);
+    // (sum R, sum G) in the even lanes, (sum B, sum G) in the odd ones.
+    const Reg swapped = _mm512_shuffle_epi32(sums, _MM_PERM_CDAB);
+    acc = _mm512_dpwssd_epi32(acc, swapped, swapped_);
+    return _mm512_srai_epi32(acc, kShift);
+  }
+
+ private:
+  Reg direct_, swapped_, bias_;
+  bool main_from_shift_;
+};
+
+constexpr ChromaWeights StudioChromaWeights(const coeff::StudioEncoder& k) {
+  return {{coeff::kStudioChromaMain, -k.u_g},
+          {-k.u_r, 0},
+          {coeff::kStudioChromaMain, -k.v_g},
+          {-k.v_b, 0},
+          (coeff::kChromaZero << coeff::kChromaShift) +
+              coeff::kStudioChromaRound,
+          false};
+}
+
+// Full-swing BT.709: the main weight 33489 is 65536 - 32047.
+constexpr int32_t kF709MainPart = coeff::kF709UB - 65536;
+static_assert(coeff::kF709UB == coeff::kF709VR, "one main chroma weight");
+constexpr ChromaWeights kF709ChromaWeights = {
+    {kF709MainPart, -coeff::kF709UG}, {-coeff::kF709UR, 0},
+    {kF709MainPart, -coeff::kF709VG}, {-coeff::kF709VB, 0},
+    coeff::kF709ChromaBias,           true};
+
+// Full-range BT.601: DB = (65536 sum B - sum P + 131071) >> 16 with
+// sum P = 7471 sum B + 38470 sum G + 19595 sum R, the green weight split
+// over both copies of sum G (38470 = 2 x 19235); DR likewise with sum R.
+constexpr int32_t kF601GreenHalf = coeff::kF601LumaG / 2;
+static_assert(coeff::kF601LumaG % 2 == 0, "green weight splits evenly");
+static_assert(coeff::kF601One == 65536, "DB and DR scale sums by 2^16");
+constexpr ChromaWeights kF601DiffWeights = {
+    {-coeff::kF601LumaB, -kF601GreenHalf}, {-coeff::kF601LumaR, -kF601GreenHalf},
+    {-coeff::kF601LumaR, -kF601GreenHalf}, {-coeff::kF601LumaB, -kF601GreenHalf},
+    coeff::kF601DiffRound,                 true};
+// Then U = 128 + ((32244 DB) >> 18) and V = 128 + ((57475 DR) >> 18), with
+// |DB|, |DR| < 1024 held exactly in the low 16 bits of their lanes and
+// 57475 DR = 65536 DR - 8061 DR.
+constexpr int32_t kF601VPart = coeff::kF601V - 65536;
+
+constexpr bool WeightsFit16(const ChromaWeights& w) {
+  for (const Pair16& p : {w.u_direct, w.u_swapped, w.v_direct, w.v_swapped}) {
+    if (!Fits16(p.even) || !Fits16(p.odd)) return false;
+  }
+  return true;
+}
+static_assert(WeightsFit16(StudioChromaWeights(coeff::kEncBT601)) &&
+                  WeightsFit16(StudioChromaWeights(coeff::kEncBT709)) &&
+                  WeightsFit16(kF709ChromaWeights) &&
+                  WeightsFit16(kF601DiffWeights) && Fits16(coeff::kF601U) &&
+                  Fits16(kF601VPart),
+              "every chroma weight fits a signed 16-bit lane");
+
+struct StudioChroma {
+  ChromaConsts numerators;
+  Reg Apply(Reg sums) const {
+    return numerators.Apply<coeff::kChromaShift>(sums);
+  }
+};
+
+struct Full601Chroma {
+  ChromaConsts differences{kF601DiffWeights};
+  Reg scale = LanePairs({coeff::kF601U, 0}, {kF601VPart, 0});
+  Reg zero = _mm512_set1_epi32(coeff::kChromaZero << coeff::kChromaShift);
+
+  Reg Apply(Reg sums) const {
+    // DB in the even lanes, DR in the odd ones.
+    const Reg d = differences.Apply<coeff::kF601DiffShift>(sums);
+    Reg acc = _mm512_maskz_slli_epi32(__mmask16{0xAAAA}, d, 16);  // 65536 DR
+    acc = _mm512_dpwssd_epi32(_mm512_add_epi32(acc, zero), d, scale);
+    return _mm512_srai_epi32(acc, coeff::kChromaShift);
+  }
+};
+
+// After the block sums: byte 1 of 32 luma lanes of two registers, and the
+// U, V bytes of four registers of chroma after two saturating packs.
+struct EncodeTables {
+  Bytes64 pair_channels;  // vpshufb, within each 128-bit lane
+  Bytes64 luma;           // vpermt2b; bytes 32..63 are never stored
+  Bytes64 chroma;         // vpermb: 32 U bytes, then 32 V bytes
+};
+
+constexpr EncodeTables MakeEncodeTables() {
+  EncodeTables t{};
+  // Per 128-bit lane: pixels 0, 1 (bytes 0..7) and 2, 3 (bytes 8..15).
+  constexpr uint8_t kPair[8] = {0, 4, 1, 5, 2, 6, 1, 5};
+  for (int i = 0; i < 64; ++i) {
+    t.pair_channels.b[i] = static_cast<uint8_t>(kPair[i % 8] + 8 * (i / 8 % 2));
+    const int j = i % 32;  // luma of pixel j of the pair of registers
+    t.luma.b[i] = static_cast<uint8_t>(4 * j + 1);
+  }
+  // packus_epi32(c0, c1) and packus_epi32(c2, c3), joined by packus_epi16,
+  // leave U, V of block 8g + 2L + q (register c_g, q = 0, 1) in 128-bit lane
+  // L at bytes 16L + 8 (g / 2) + 4 (g % 2) + 2q and one further.
+  for (int k = 0; k < 32; ++k) {
+    const int g = k / 8, lane = k % 8 / 2, q = k % 2;
+    const int at = 16 * lane + 8 * (g / 2) + 4 * (g % 2) + 2 * q;
+    t.chroma.b[k] = static_cast<uint8_t>(at);
+    t.chroma.b[32 + k] = static_cast<uint8_t>(at + 1);
+  }
+  return t;
+}
+constexpr EncodeTables kEncodeTables = MakeEncodeTables();
+
+struct EncodeConsts {
+  Reg pair_channels = Load(kEncodeTables.pair_channels);
+  Reg luma = Load(kEncodeTables.luma);
+  Reg chroma = Load(kEncodeTables.chroma);
+  Reg ones = _mm512_set1_epi8(1);
+};
+
+template <class ChromaPart, bool kClamp>
+struct Encoder {
+  LumaConsts luma;
+  ChromaPart chroma;
+  Reg lo = _mm512_set1_epi8(static_cast<char>(coeff::kF709Min));
+  Reg hi = _mm512_set1_epi8(static_cast<char>(coeff::kF709Max));
+  // Full-swing BT.709 clamps every output to 1..254; the saturating packs
+  // have already brought chroma to 0..255.
+  Reg Clamp(Reg x) const {
+    if constexpr (kClamp) return _mm512_min_epu8(_mm512_max_epu8(x, lo), hi);
+    return x;
+  }
+};
+
+// 32 blocks of two BGRA rows: four registers of 16 pixels per row.
+template <class Io, class Enc>
+TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
+                                     const Io& io, const uint8_t* row0,
+                                     const uint8_t* row1, uint8_t* y0,
+                                     uint8_t* y1, uint8_t* u, uint8_t* v) {
+  Reg luma0[4], luma1[4], chroma[4];
+  for (int q = 0; q < 4; ++q) {
+    const Reg p0 = io.LoadPixels(row0, 64 * q);
+    const Reg p1 = io.LoadPixels(row1, 64 * q);
+    luma0[q] = enc.luma.Luma(p0);
+    luma1[q] = enc.luma.Luma(p1);
+    const Reg s0 =
+        _mm512_maddubs_epi16(_mm512_shuffle_epi8(p0, k.pair_channels), k.ones);
+    const Reg s1 =
+        _mm512_maddubs_epi16(_mm512_shuffle_epi8(p1, k.pair_channels), k.ones);
+    chroma[q] = enc.chroma.Apply(_mm512_add_epi16(s0, s1));
+  }
+  for (int h = 0; h < 2; ++h) {
+    // Luma of pixels 32h .. 32h + 31 of each row.
+    io.StoreLuma(y0, 32 * h,
+                 enc.Clamp(_mm512_permutex2var_epi8(luma0[2 * h], k.luma,
+                                                    luma0[2 * h + 1])));
+    io.StoreLuma(y1, 32 * h,
+                 enc.Clamp(_mm512_permutex2var_epi8(luma1[2 * h], k.luma,
+                                                    luma1[2 * h + 1])));
+  }
+  const Reg packed =
+      _mm512_packus_epi16(_mm512_packus_epi32(chroma[0], chroma[1]),
+                          _mm512_packus_epi32(chroma[2], chroma[3]));
+  const Reg uv = enc.Clamp(_mm512_permutexvar_epi8(k.chroma, packed));
+  io.StoreChroma(u, _mm512_castsi512_si256(uv));
+  io.StoreChroma(v, _mm512_extracti64x4_epi64(uv, 1));
+}
+
+// Source lines of the next row pair asked for per step: the four 64-byte
+// lines of each row this step reads, one pair below.
+constexpr int kEncodePrefetchLines = 4;
+
+template <class Enc>
+void EncodeRow(const Enc& enc, const uint8_t* bgra0, const uint8_t* bgra1,
+               uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v, int pairs) {
+  const EncodeConsts k;
+  const NextRowPair next(bgra0, bgra1);
+  ptrdiff_t i = 0;
+  for (; i + kStepPairs <= pairs; i += kStepPairs) {
+    next.Fetch<kEncodePrefetchLines>(8 * i);
+    EncodeStep(k, enc, WholeStep{}, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i,
+               y1 + 2 * i, u + i, v + i);
+  }
+  if (i < pairs) {
+    EncodeStep(k, enc, MaskedStep(static_cast<int>(pairs - i)), bgra0 + 8 * i,
+               bgra1 + 8 * i, y0 + 2 * i, y1 + 2 * i, u + i, v + i);
+  }
+}
+
+using StudioEncoder = Encoder<StudioChroma, false>;
+
+StudioEncoder MakeStudio(const coeff::StudioEncoder& c) {
+  return {LumaConsts({c.luma_b, c.luma_g, c.luma_r, coeff::kStudioLumaBias}),
+          StudioChroma{ChromaConsts(StudioChromaWeights(c))}};
+}
+
+// ===========================================================================
+// Decoder: two rows of BT.601 studio-range Y sharing one row of U and V.
+//
+// For a channel with chroma weights cu, cv:
+//   out = floor((76284 Y + E + 1) / 65536),  E = cu U + cv V + K,
+//   K = 32768 - 1 - 76284 * 16 - 128 (cu + cv).
+// With 76284 Y = 65536 hi + lo and E = 65536 Eh + El (lo, El in 0..65535):
+//   out = hi + Eh + floor((lo + El + 1) / 65536),
+// and the last term is bit 15 of the rounding average (lo + El + 1) >> 1,
+// which vpavgw forms without overflow. 76284 Y = 19071 (4 Y): vpmaddubsw
+// with weights (4, 0) or (0, 4) takes 4 Y of the even or the odd pixels
+// into 16-bit lanes, and vpmulhuw / vpmullw give hi and lo. E comes from
+// vpdpwssd on (U, V) pairs with 16-bit parts of cu, cv (cu = 65536 Wu + Pu)
+// started at K; its high half, plus Wu U + Wv V, is Eh, its low half El.
+// Results run from -277 to 534 before the saturating pack to bytes clips
+// them.
+
+// c = 65536 Whole(c) + Part(c), Part(c) a signed 16-bit value.
+constexpr int32_t Whole(int32_t c) { return (c + 32768) >> 16; }
+constexpr int32_t Part(int32_t c) { return c - Whole(c) * 65536; }
+
+struct DecodeChannel {
+  int32_t cu, cv;
+};
+constexpr DecodeChannel kDecodeB = {coeff::kDecUB, 0};
+constexpr DecodeChannel kDecodeG = {-coeff::kDecUG, -coeff::kDecVG};
+constexpr DecodeChannel kDecodeR = {0, coeff::kDecVR};
+static_assert(Whole(kDecodeB.cu) == 2 && Whole(kDecodeB.cv) == 0 &&
+                  Whole(kDecodeG.cu) == 0 && Whole(kDecodeG.cv) == -1 &&
+                  Whole(kDecodeR.cu) == 0 && Whole(kDecodeR.cv) == 2,
+              "the whole parts added in DecodeStep");
+static_assert(coeff::kDecY % 4 == 0 && coeff::kDecY / 4 < 65536,
+              "76284 Y = 19071 (4 Y) in unsigned 16-bit lanes");
+
+constexpr int32_t DecodeBias(DecodeChannel c) {
+  return coeff::kDecRound - 1 - coeff::kDecY * coeff::kDecLumaOffset -
+         coeff::kChromaZero * (c.cu + c.cv);
+}
+
+// Tables of the decoder's permutes.
+struct DecodeTables {
+  // E of sample j from the two vpdpwssd results: its high (Eh) or low (El)
+  // 16 bits. Unpacking U, V within 128-bit lanes left samples 8L + m (m < 4)
+  // in 32-bit lane 4L + m of the first result and 8L + 4 + m in lane 4L + m
+  // of the second.
+  Words32 high, low;
+  // Output register r of a row (bytes 64r .. 64r + 63): B and G bytes from
+  // a vpermt2b of the B and G registers, then R bytes merged under r_mask.
+  Bytes64 bg[3], r[3];
+  uint64_t r_mask[3];
+};
+
+// Where pixel p of 64 lies in a channel register after
+// packus_epi16(even pixels, odd pixels): 128-bit lane p / 16, even pixels
+// in its first 8 bytes, odd in the last 8.
+constexpr int ChannelByte(int p) { return 16 * (p / 16) + 8 * (p % 2) + p % 16 / 2; }
+
+constexpr DecodeTables MakeDecodeTables() {
+  DecodeTables t{};
+  for (int j = 0; j < 32; ++j) {
+    const int lane = j / 8, m = j % 8;
+    const int word = m < 4 ? 2 * (4 * lane + m) : 32 + 2 * (4 * lane + m - 4);
+    t.high.w[j] = static_cast<uint16_t>(word + 1);
+    t.low.w[j] = static_cast<uint16_t>(word);
+  }
+  for (int r = 0; r < 3; ++r) {
+    for (int i = 0; i < 64; ++i) {
+      const int byte = 64 * r + i, pixel = byte / 3, channel = byte % 3;
+      const int at = ChannelByte(pixel);
+      t.bg[r].b[i] = static_cast<uint8_t>(channel == 1 ? 64 + at : at);
+      t.r[r].b[i] = static_cast<uint8_t>(at);
+      if (channel == 2) t.r_mask[r] |= uint64_t{1} << i;
+    }
+  }
+  return t;
+}
+constexpr DecodeTables kDecodeTables = MakeDecodeTables();
+
+struct ChromaTerms {
+  Reg high, low;  // Eh, El of the 32 samples, in sample order
+};
+
+struct DecodeConsts {
+  Reg four_even = _mm512_set1_epi16(4);
+  Reg four_odd = _mm512_set1_epi16(4 << 8);
+  Reg luma_quarter = _mm512_set1_epi16(static_cast<short>(coeff::kDecY / 4));
+  Reg weights_b = _mm512_set1_epi32(
+      static_cast<int>(Packed({Part(kDecodeB.cu), Part(kDecodeB.cv)})));
+  Reg weights_g = _mm512_set1_epi32(
+      static_cast<int>(Packed({Part(kDecodeG.cu), Part(kDecodeG.cv)})));
+  Reg weights_r = _mm512_set1_epi32(
+      static_cast<int>(Packed({Part(kDecodeR.cu), Part(kDecodeR.cv)})));
+  Reg bias_b = _mm512_set1_epi32(DecodeBias(kDecodeB));
+  Reg bias_g = _mm512_set1_epi32(DecodeBias(kDecodeG));
+  Reg bias_r = _mm512_set1_epi32(DecodeBias(kDecodeR));
+  Reg high = Load(kDecodeTables.high);
+  Reg low = Load(kDecodeTables.low);
+  Reg bg[3] = {Load(kDecodeTables.bg[0]), Load(kDecodeTables.bg[1]),
+               Load(kDecodeTables.bg[2])};
+  Reg r[3] = {Load(kDecodeTables.r[0]), Load(kDecodeTables.r[1]),
+              Load(kDecodeTables.r[2])};
+
+  ChromaTerms Chroma(Reg uv_first, Reg uv_second, Reg weights, Reg bias) const {
+    const Reg a = _mm512_dpwssd_epi32(bias, uv_first, weights);
+    const Reg b = _mm512_dpwssd_epi32(bias, uv_second, weights);
+    return {_mm512_permutex2var_epi16(a, high, b),
+            _mm512_permutex2var_epi16(a, low, b)};
+  }
+};
+
+// hi and lo of 76284 Y for the even and the odd pixels of one row.
+struct LumaProducts {
+  Reg hi_even, lo_even, hi_odd, lo_odd;
+};
+
+inline LumaProducts DecodeLuma(const DecodeConsts& k, Reg y) {
+  const Reg even = _mm512_maddubs_epi16(y, k.four_even);
+  const Reg odd = _mm512_maddubs_epi16(y, k.four_odd);
+  return {_mm512_mulhi_epu16(even, k.luma_quarter),
+          _mm512_mullo_epi16(even, k.luma_quarter),
+          _mm512_mulhi_epu16(odd, k.luma_quarter),
+          _mm512_mullo_epi16(odd, k.luma_quarter)};
+}
+
+// One channel's 64 bytes of a row, clipped, in ChannelByte order.
+inline Reg DecodeChannelBytes(const LumaProducts& l, const ChromaTerms& c) {
+  const Reg even = _mm512_add_epi16(
+      _mm512_add_epi16(l.hi_even, c.high),
+      _mm512_srli_epi16(_mm512_avg_epu16(l.lo_even, c.low), 15));
+  const Reg odd = _mm512_add_epi16(
+      _mm512_add_epi16(l.hi_odd, c.high),
+      _mm512_srli_epi16(_mm512_avg_epu16(l.lo_odd, c.low), 15));
+  return _mm512_packus_epi16(even, odd);
+}
+
+template <class Io>
+inline void StoreBgrRow(const DecodeConsts& k, const Io& io, Reg b, Reg g,
+                        Reg r, uint8_t* bgr) {
+  for (int n = 0; n < 3; ++n) {
+    const Reg bg = _mm512_permutex2var_epi8(b, k.bg[n], g);
+    io.StoreBytes(bgr, 64 * n,
+                  _mm512_mask_permutexvar_epi8(
+                      bg, _cvtu64_mask64(kDecodeTables.r_mask[n]), k.r[n], r));
+  }
+}
+
+// 32 pairs of two rows sharing their chroma: 64 Y bytes per row, 32 U and V
+// bytes, 192 BGR bytes per row.
+template <class Io>
+TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts& k, const Io& io,
+                                     const uint8_t* y0, const uint8_t* y1,
+                                     const uint8_t* u, const uint8_t* v,
+                                     uint8_t* bgr0, uint8_t* bgr1) {
+  const Reg u16 = _mm512_cvtepu8_epi16(io.LoadChroma(u));
+  const Reg v16 = _mm512_cvtepu8_epi16(io.LoadChroma(v));
+  const Reg uv_first = _mm512_unpacklo_epi16(u16, v16);
+  const Reg uv_second = _mm512_unpackhi_epi16(u16, v16);
+  const LumaProducts l0 = DecodeLuma(k, io.LoadBytes(y0));
+  const LumaProducts l1 = DecodeLuma(k, io.LoadBytes(y1));
+
+  ChromaTerms c = k.Chroma(uv_first, uv_second, k.weights_b, k.bias_b);
+  c.high = _mm512_add_epi16(c.high, _mm512_add_epi16(u16, u16));  // Wu = 2
+  const Reg b0 = DecodeChannelBytes(l0, c);
+  const Reg b1 = DecodeChannelBytes(l1, c);
+  c = k.Chroma(uv_first, uv_second, k.weights_g, k.bias_g);
+  c.high = _mm512_sub_epi16(c.high, v16);  // Wv = -1
+  const Reg g0 = DecodeChannelBytes(l0, c);
+  const Reg g1 = DecodeChannelBytes(l1, c);
+  c = k.Chroma(uv_first, uv_second, k.weights_r, k.bias_r);
+  c.high = _mm512_add_epi16(c.high, _mm512_add_epi16(v16, v16));  // Wv = 2
+  StoreBgrRow(k, io, b0, g0, DecodeChannelBytes(l0, c), bgr0);
+  StoreBgrRow(k, io, b1, g1, DecodeChannelBytes(l1, c), bgr1);
+}
+
+// The next pair's luma line, and the three lines of BGR each row writes.
+constexpr int kDecodeLumaPrefetchLines = 1;
+
+void DecodeRow(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
+               const uint8_t* v, uint8_t* bgr0, uint8_t* bgr1, int pairs) {
+  const DecodeConsts k;
+  const NextRowPair next(y0, y1);
+  ptrdiff_t i = 0;
+  for (; i + kStepPairs <= pairs; i += kStepPairs) {
+    next.Fetch<kDecodeLumaPrefetchLines>(2 * i);
+    DecodeStep(k, WholeStep{}, y0 + 2 * i, y1 + 2 * i, u + i, v + i,
+               bgr0 + 6 * i, bgr1 + 6 * i);
+  }
+  if (i < pairs) {
+    DecodeStep(k, MaskedStep(static_cast<int>(pairs - i)), y0 + 2 * i,
+               y1 + 2 * i, u + i, v + i, bgr0 + 6 * i, bgr1 + 6 * i);
+  }
+}
+
+}  // namespace
+
+void DecodeRowBT601ToBGR_Avx512(const uint8_t* y0, const uint8_t* y1,
+                                const uint8_t* u, const uint8_t* v,
+                                uint8_t* bgr0, uint8_t* bgr1, int pairs) {
+  DecodeRow(y0, y1, u, v, bgr0, bgr1, pairs);
+}
+
+void EncodeRowBT709_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
+                           uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
+                           int pairs) {
+  EncodeRow(MakeStudio(coeff::kEncBT709), bgra0, bgra1, y0, y1, u, v, pairs);
+}
+
+void EncodeRowBT601_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
+                           uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
+                           int pairs) {
+  EncodeRow(MakeStudio(coeff::kEncBT601), bgra0, bgra1, y0, y1, u, v, pairs);
+}
+
+void EncodeRowBT709Full_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
+                               uint8_t* y0, uint8_t* y1, uint8_t* u,
+                               uint8_t* v, int pairs) {
+  const Encoder<StudioChroma, true> enc{
+      LumaConsts({coeff::kF709LumaB, coeff::kF709LumaG, coeff::kF709LumaR,
+                  coeff::kF709LumaRound}),
+      StudioChroma{ChromaConsts(kF709ChromaWeights)}};
+  EncodeRow(enc, bgra0, bgra1, y0, y1, u, v, pairs);
+}
+
+void EncodeRowBT601Full_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
+                               uint8_t* y0, uint8_t* y1, uint8_t* u,
+                               uint8_t* v, int pairs) {
+  const Encoder<Full601Chroma, false> enc{
+      LumaConsts({coeff::kF601LumaB, coeff::kF601LumaG, coeff::kF601LumaR, 0}),
+      Full601Chroma{}};
+  EncodeRow(enc, bgra0, bgra1, y0, y1, u, v, pairs);
+}
+
+}  // namespace tintwell

@@ -1,0 +1,57 @@
+// Pieces every x86 vector row kernel shares: forced inlining of the step
+// functions and software prefetch of the row pair below the current one.
+//
+// Include from the *_sse41.cc, *_avx2.cc and *_avx512.cc kernel files only:
+// each is compiled for its own level.
+#ifndef TINTWELL_PRIMITIVES_X86_STEP_H_
+#define TINTWELL_PRIMITIVES_X86_STEP_H_
+
+#include <xmmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// The step functions run once per vector step and once more for the tail;
+// they must be inlined into the row loops whatever the optimization level,
+// so the constants stay in registers.
+#if defined(_MSC_VER)
+#define TINTWELL_STEP_INLINE __forceinline
+#else
+#define TINTWELL_STEP_INLINE inline __attribute__((always_inline))
+#endif
+
+namespace tintwell {
+namespace {
+
+// The plane drivers hand the kernels rows 2j and 2j + 1 of each plane; the
+// next pair starts one and two strides below the second row. The addresses
+// are formed as integers: they are only prefetched, and prefetching never
+// faults, so a pair past the last row costs a wasted hint, nothing more.
+class NextRowPair {
+ public:
+  NextRowPair(const void* row0, const void* row1)
+      : row0_(reinterpret_cast<uintptr_t>(row1) +
+              (reinterpret_cast<uintptr_t>(row1) -
+               reinterpret_cast<uintptr_t>(row0))),
+        row1_(row0_ + (reinterpret_cast<uintptr_t>(row1) -
+                       reinterpret_cast<uintptr_t>(row0))) {}
+
+  // Asks for the 64-byte lines at `offset` .. `offset + 64 * lines` of both
+  // rows of the next pair.
+  template <int kLines>
+  void Fetch(ptrdiff_t offset) const {
+    for (int i = 0; i < kLines; ++i) {
+      const uintptr_t at = static_cast<uintptr_t>(offset + 64 * i);
+      _mm_prefetch(reinterpret_cast<const char*>(row0_ + at), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(row1_ + at), _MM_HINT_T0);
+    }
+  }
+
+ private:
+  uintptr_t row0_, row1_;
+};
+
+}  // namespace
+}  // namespace tintwell
+
+#endif  // TINTWELL_PRIMITIVES_X86_STEP_H_
