@@ -30,18 +30,39 @@ const char* LevelName(ProcessorLevel level) {
   return ProcessorLevelName(level);
 }
 
-// The vector levels this processor can run; prints which ran and which not.
-std::vector<const PrimitiveTable*> VectorTables() {
-  std::vector<const PrimitiveTable*> tables;
-  for (int l = 1; l < kProcessorLevelCount; ++l) {
-    const ProcessorLevel level = static_cast<ProcessorLevel>(l);
-    const PrimitiveTable* t = PrimitivesForLevel(level);
-    std::printf("[ level    ] %s: %s\n", LevelName(level),
-                t ? "runs" : "skipped (not supported here)");
-    if (t) tables.push_back(t);
+// Each test runs once per vector level, named after it, and is skipped (with
+// a message) where the processor cannot run that level. The chosen level is
+// restored afterwards.
+class VectorLevel : public ::testing::TestWithParam<ProcessorLevel> {
+ protected:
+  void SetUp() override {
+    saved_ = ChosenLevel();
+    table_ = PrimitivesForLevel(GetParam());
+    if (table_ == nullptr) {
+      GTEST_SKIP() << LevelName(GetParam()) << " not supported here";
+    }
   }
-  return tables;
+  void TearDown() override { testing::ForceProcessorLevel(saved_); }
+  const PrimitiveTable& Table() const { return *table_; }
+
+ private:
+  ProcessorLevel saved_ = ProcessorLevel::kBaseline;
+  const PrimitiveTable* table_ = nullptr;
+};
+
+std::vector<ProcessorLevel> VectorLevels() {
+  std::vector<ProcessorLevel> levels;
+  for (int l = 1; l < kProcessorLevelCount; ++l) {
+    levels.push_back(static_cast<ProcessorLevel>(l));
+  }
+  return levels;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, VectorLevel, ::testing::ValuesIn(VectorLevels()),
+    [](const ::testing::TestParamInfo<ProcessorLevel>& info) {
+      return testing::LevelTestName(info.param);
+    });
 
 const PrimitiveTable& Baseline() {
   return *PrimitivesForLevel(ProcessorLevel::kBaseline);
@@ -119,27 +140,23 @@ std::string DescribeEncodeMismatch(const EncodedRows& want,
   return "no difference";
 }
 
-// Every encoder of every table in `tables` against the baseline on one row
-// pair.
+// Every encoder of table `t` against the baseline on one row pair.
 ::testing::AssertionResult EncodersMatchBaseline(
-    const std::vector<const PrimitiveTable*>& tables,
-    const std::vector<uint8_t>& row0, const std::vector<uint8_t>& row1) {
+    const PrimitiveTable& t, const std::vector<uint8_t>& row0,
+    const std::vector<uint8_t>& row1) {
   for (const EncoderKernel& e : kEncoders) {
     const EncodedRows want = EncodeRows(Baseline().*e.row, row0, row1);
-    for (const PrimitiveTable* t : tables) {
-      const EncodedRows got = EncodeRows(t->*e.row, row0, row1);
-      if (!(want == got)) {
-        return ::testing::AssertionFailure()
-               << e.name << " " << LevelName(t->level) << ": "
-               << DescribeEncodeMismatch(want, got, row0, row1);
-      }
+    const EncodedRows got = EncodeRows(t.*e.row, row0, row1);
+    if (!(want == got)) {
+      return ::testing::AssertionFailure()
+             << e.name << " " << LevelName(t.level) << ": "
+             << DescribeEncodeMismatch(want, got, row0, row1);
     }
   }
   return ::testing::AssertionSuccess();
 }
 
-TEST(PrimitiveLevels, DecoderMatchesBaselineForEveryYuvTriple) {
-  const std::vector<const PrimitiveTable*> tables = VectorTables();
+TEST_P(VectorLevel, DecoderMatchesBaselineForEveryYuvTriple) {
   // One row pair per V value: pair i has U = i / 128 and, in the first row,
   // the Y values 2 (i % 128) and 2 (i % 128) + 1, so each row holds all
   // (Y, U); the second row has 255 - Y.
@@ -161,17 +178,15 @@ TEST(PrimitiveLevels, DecoderMatchesBaselineForEveryYuvTriple) {
     std::memset(v.data(), vv, v.size());
     Baseline().decode_bt601_to_bgr(y[0].data(), y[1].data(), u.data(), v.data(),
                                    want[0].data(), want[1].data(), kPairs);
-    for (const PrimitiveTable* t : tables) {
-      t->decode_bt601_to_bgr(y[0].data(), y[1].data(), u.data(), v.data(),
-                             got[0].data(), got[1].data(), kPairs);
-      for (int row = 0; row < 2; ++row) {
-        const ptrdiff_t at = FirstDifference(want[row], got[row]);
-        ASSERT_EQ(at, -1) << LevelName(t->level) << " row " << row << ": Y "
-                          << int(y[row][at / 3]) << " U " << int(u[at / 6])
-                          << " V " << vv << " channel " << at % 3 << " gives "
-                          << int(got[row][at]) << ", baseline "
-                          << int(want[row][at]);
-      }
+    Table().decode_bt601_to_bgr(y[0].data(), y[1].data(), u.data(), v.data(),
+                                got[0].data(), got[1].data(), kPairs);
+    for (int row = 0; row < 2; ++row) {
+      const ptrdiff_t at = FirstDifference(want[row], got[row]);
+      ASSERT_EQ(at, -1) << "row " << row << ": Y " << int(y[row][at / 3])
+                        << " U " << int(u[at / 6]) << " V " << vv
+                        << " channel " << at % 3 << " gives "
+                        << int(got[row][at]) << ", baseline "
+                        << int(want[row][at]);
     }
   }
 }
@@ -180,8 +195,7 @@ TEST(PrimitiveLevels, DecoderMatchesBaselineForEveryYuvTriple) {
 // block j takes colour (j * kMul[p] + kAdd[p]) mod 65536 at position p (odd
 // multipliers, so each position runs through all colours) and R value
 // (r + 67 p) mod 256. Alpha is random: the results must not depend on it.
-TEST(PrimitiveLevels, EncodersMatchBaselineForEveryColourAtEveryPosition) {
-  const std::vector<const PrimitiveTable*> tables = VectorTables();
+TEST_P(VectorLevel, EncodersMatchBaselineForEveryColourAtEveryPosition) {
   constexpr int kPairs = 65536;
   constexpr uint32_t kMul[4] = {1, 40503, 9, 52429};
   constexpr uint32_t kAdd[4] = {0, 12345, 777, 31337};
@@ -198,7 +212,7 @@ TEST(PrimitiveLevels, EncodersMatchBaselineForEveryColourAtEveryPosition) {
         px[3] = static_cast<uint8_t>(rng());
       }
     }
-    ASSERT_TRUE(EncodersMatchBaseline(tables, row0, row1));
+    ASSERT_TRUE(EncodersMatchBaseline(Table(), row0, row1));
   }
 }
 
@@ -206,8 +220,7 @@ TEST(PrimitiveLevels, EncodersMatchBaselineForEveryColourAtEveryPosition) {
 // each of a few values of one sum, every pair of values 0..1020 of the other
 // two, with the sums spread over the four pixels in two ways (even and
 // greedy).
-TEST(PrimitiveLevels, EncodersMatchBaselineOverBlockSums) {
-  const std::vector<const PrimitiveTable*> tables = VectorTables();
+TEST_P(VectorLevel, EncodersMatchBaselineOverBlockSums) {
   constexpr int kMaxSum = 1020;
   constexpr int kSide = kMaxSum + 1;
   // Every value of the second sum; the first in steps under ThreadSanitizer.
@@ -249,7 +262,7 @@ TEST(PrimitiveLevels, EncodersMatchBaselineOverBlockSums) {
           }
         }
       }
-      ASSERT_TRUE(EncodersMatchBaseline(tables, row0, row1));
+      ASSERT_TRUE(EncodersMatchBaseline(Table(), row0, row1));
     }
   }
 }
@@ -257,24 +270,13 @@ TEST(PrimitiveLevels, EncodersMatchBaselineOverBlockSums) {
 // ---------------------------------------------------------------------------
 // Whole frames through the public primitives, with each level forced.
 
-class ForcedLevel : public ::testing::Test {
- protected:
-  void SetUp() override { saved_ = ChosenLevel(); }
-  void TearDown() override { testing::ForceProcessorLevel(saved_); }
-
- private:
-  ProcessorLevel saved_ = ProcessorLevel::kBaseline;
-};
-
 constexpr uint8_t kSentinel = 0xA5;
 
-// Widths of every tail length for both vector steps (16 and 32 pixels), and
-// some larger ones.
 std::vector<int32_t> FrameWidths() {
   std::vector<int32_t> widths;
-  for (int32_t w = 1; w <= 70; ++w) widths.push_back(w);
-  for (int32_t w :
-       {94, 95, 96, 97, 98, 126, 127, 128, 129, 130, 255, 256, 257, 1918}) {
+  // Every tail of the 16-, 32- and 64-pixel steps after zero and one step.
+  for (int32_t w = 1; w <= 130; ++w) widths.push_back(w);
+  for (int32_t w : {191, 192, 193, 255, 256, 257, 1918}) {
     widths.push_back(w);
   }
   return widths;
@@ -291,8 +293,7 @@ struct Plane {
         bytes(static_cast<size_t>(stride) * (rows + 1), kSentinel) {}
 };
 
-TEST_F(ForcedLevel, DecoderFramesMatchBaseline) {
-  const std::vector<const PrimitiveTable*> tables = VectorTables();
+TEST_P(VectorLevel, DecoderFramesMatchBaseline) {
   std::mt19937 rng(11);
   for (int32_t h : kFrameHeights) {
     for (int32_t w : FrameWidths()) {
@@ -308,17 +309,14 @@ TEST_F(ForcedLevel, DecoderFramesMatchBaseline) {
       ASSERT_TRUE(testing::ForceProcessorLevel(ProcessorLevel::kBaseline));
       const PrimitiveStatus want_status = DecodeBT601ToBGR(
           src, strides, want.bytes.data(), want.stride, ImageSize{w, h});
-      for (const PrimitiveTable* t : tables) {
-        ASSERT_TRUE(testing::ForceProcessorLevel(t->level));
-        Plane got(3 * w, h);
-        const PrimitiveStatus got_status = DecodeBT601ToBGR(
-            src, strides, got.bytes.data(), got.stride, ImageSize{w, h});
-        EXPECT_EQ(got_status, want_status);
-        const ptrdiff_t at = FirstDifference(want.bytes, got.bytes);
-        ASSERT_EQ(at, -1) << LevelName(t->level) << " " << w << "x" << h
-                          << " row " << at / want.stride << " byte "
-                          << at % want.stride;
-      }
+      ASSERT_TRUE(testing::ForceProcessorLevel(GetParam()));
+      Plane got(3 * w, h);
+      const PrimitiveStatus got_status = DecodeBT601ToBGR(
+          src, strides, got.bytes.data(), got.stride, ImageSize{w, h});
+      EXPECT_EQ(got_status, want_status);
+      const ptrdiff_t at = FirstDifference(want.bytes, got.bytes);
+      ASSERT_EQ(at, -1) << w << "x" << h << " row " << at / want.stride
+                        << " byte " << at % want.stride;
       // Nothing beyond the even-sized part is written.
       for (ptrdiff_t r = 0; r <= h; ++r) {
         const ptrdiff_t written = r < h / 2 * 2 ? 3 * (w / 2 * 2) : 0;
@@ -331,8 +329,7 @@ TEST_F(ForcedLevel, DecoderFramesMatchBaseline) {
   }
 }
 
-TEST_F(ForcedLevel, EncoderFramesMatchBaseline) {
-  const std::vector<const PrimitiveTable*> tables = VectorTables();
+TEST_P(VectorLevel, EncoderFramesMatchBaseline) {
   std::mt19937 rng(13);
   for (const EncoderKernel& e : kEncoders) {
     for (int32_t h : kFrameHeights) {
@@ -353,21 +350,17 @@ TEST_F(ForcedLevel, EncoderFramesMatchBaseline) {
         Out want{Plane(w, h), Plane(cw, ch), Plane(cw, ch)};
         ASSERT_TRUE(testing::ForceProcessorLevel(ProcessorLevel::kBaseline));
         const PrimitiveStatus want_status = encode(want);
-        for (const PrimitiveTable* t : tables) {
-          ASSERT_TRUE(testing::ForceProcessorLevel(t->level));
-          Out got{Plane(w, h), Plane(cw, ch), Plane(cw, ch)};
-          EXPECT_EQ(encode(got), want_status);
-          const char* planes[3] = {"Y", "U", "V"};
-          const Plane* wants[3] = {&want.y, &want.u, &want.v};
-          const Plane* gots[3] = {&got.y, &got.u, &got.v};
-          for (int p = 0; p < 3; ++p) {
-            const ptrdiff_t at =
-                FirstDifference(wants[p]->bytes, gots[p]->bytes);
-            ASSERT_EQ(at, -1)
-                << e.name << " " << LevelName(t->level) << " " << w << "x" << h
-                << " plane " << planes[p] << " row " << at / wants[p]->stride
-                << " byte " << at % wants[p]->stride;
-          }
+        ASSERT_TRUE(testing::ForceProcessorLevel(GetParam()));
+        Out got{Plane(w, h), Plane(cw, ch), Plane(cw, ch)};
+        EXPECT_EQ(encode(got), want_status);
+        const char* planes[3] = {"Y", "U", "V"};
+        const Plane* wants[3] = {&want.y, &want.u, &want.v};
+        const Plane* gots[3] = {&got.y, &got.u, &got.v};
+        for (int p = 0; p < 3; ++p) {
+          const ptrdiff_t at = FirstDifference(wants[p]->bytes, gots[p]->bytes);
+          ASSERT_EQ(at, -1) << e.name << " " << w << "x" << h << " plane "
+                            << planes[p] << " row " << at / wants[p]->stride
+                            << " byte " << at % wants[p]->stride;
         }
         // The luma plane is written in the even-sized part only.
         for (ptrdiff_t r = 0; r <= h; ++r) {
@@ -396,24 +389,23 @@ void Fill(const testing::GuardedBuffer& b, std::mt19937& rng) {
   }
 }
 
-TEST(PrimitiveLevels, RowKernelsStayInsideGuardedRows) {
+TEST_P(VectorLevel, RowKernelsStayInsideGuardedRows) {
   using testing::GuardedBuffer;
-  const std::vector<const PrimitiveTable*> tables = VectorTables();
+  const PrimitiveTable& t = Table();
   std::mt19937 rng(17);
-  for (int pairs = 1; pairs <= 80; ++pairs) {
+  // Every tail length after zero, one and two 64-pixel steps.
+  for (int pairs = 1; pairs <= 100; ++pairs) {
     const size_t n = static_cast<size_t>(pairs);
     GuardedBuffer y0(2 * n), y1(2 * n), u(n), v(n);
     for (const GuardedBuffer* b : {&y0, &y1, &u, &v}) Fill(*b, rng);
     std::vector<uint8_t> want0(6 * n), want1(6 * n);
     Baseline().decode_bt601_to_bgr(y0.data(), y1.data(), u.data(), v.data(),
                                    want0.data(), want1.data(), pairs);
-    for (const PrimitiveTable* t : tables) {
-      GuardedBuffer bgr0(6 * n), bgr1(6 * n);
-      t->decode_bt601_to_bgr(y0.data(), y1.data(), u.data(), v.data(),
-                             bgr0.data(), bgr1.data(), pairs);
-      ASSERT_EQ(Bytes(bgr0), want0) << LevelName(t->level) << " " << pairs;
-      ASSERT_EQ(Bytes(bgr1), want1) << LevelName(t->level) << " " << pairs;
-    }
+    GuardedBuffer bgr0(6 * n), bgr1(6 * n);
+    t.decode_bt601_to_bgr(y0.data(), y1.data(), u.data(), v.data(),
+                          bgr0.data(), bgr1.data(), pairs);
+    ASSERT_EQ(Bytes(bgr0), want0) << pairs;
+    ASSERT_EQ(Bytes(bgr1), want1) << pairs;
 
     GuardedBuffer row0(8 * n), row1(8 * n);
     Fill(row0, rng);
@@ -421,18 +413,15 @@ TEST(PrimitiveLevels, RowKernelsStayInsideGuardedRows) {
     for (const EncoderKernel& e : kEncoders) {
       const EncodedRows want_rows =
           EncodeRows(Baseline().*e.row, Bytes(row0), Bytes(row1));
-      for (const PrimitiveTable* t : tables) {
-        GuardedBuffer y0(2 * n), y1(2 * n), uo(n), vo(n);
-        (t->*e.row)(row0.data(), row1.data(), y0.data(), y1.data(), uo.data(),
-                    vo.data(), pairs);
-        EncodedRows got(pairs);
-        got.y0 = Bytes(y0);
-        got.y1 = Bytes(y1);
-        got.u = Bytes(uo);
-        got.v = Bytes(vo);
-        ASSERT_TRUE(want_rows == got)
-            << e.name << " " << LevelName(t->level) << " " << pairs;
-      }
+      GuardedBuffer yo0(2 * n), yo1(2 * n), uo(n), vo(n);
+      (t.*e.row)(row0.data(), row1.data(), yo0.data(), yo1.data(), uo.data(),
+                 vo.data(), pairs);
+      EncodedRows got(pairs);
+      got.y0 = Bytes(yo0);
+      got.y1 = Bytes(yo1);
+      got.u = Bytes(uo);
+      got.v = Bytes(vo);
+      ASSERT_TRUE(want_rows == got) << e.name << " " << pairs;
     }
   }
 }

@@ -11,6 +11,7 @@
 
 #include "packed/repack_rows.h"
 #include "support/guarded_buffer.h"
+#include "support/sweep.h"
 #include "tintwell.h"
 
 namespace {
@@ -133,8 +134,9 @@ TEST(Repack, NullBufferIsRefusedOnlyWhenThereIsAnOverlap) {
 
 std::vector<ptrdiff_t> KernelWidths() {
   std::vector<ptrdiff_t> widths;
-  for (ptrdiff_t w = 0; w <= 70; ++w) widths.push_back(w);
-  for (ptrdiff_t w : {127, 128, 129, 1000, 1366, 1920, 4097}) {
+  // Every tail of the 16-, 32- and 64-pixel steps after zero and one step.
+  for (ptrdiff_t w = 0; w <= 130; ++w) widths.push_back(w);
+  for (ptrdiff_t w : {191, 192, 193, 1000, 1366, 1920, 4097}) {
     widths.push_back(w);
   }
   return widths;
@@ -161,23 +163,32 @@ void ExpectKernelMatchesScalar(RowFn kernel, RowFn scalar, int src_bpp,
   }
 }
 
-TEST(RepackRows, EveryLevelMatchesScalarWithinTheRow) {
-  const tintwell::RepackRows& scalar =
-      *tintwell::RepackRowsForLevel(tintwell::ProcessorLevel::kBaseline);
-  for (int level = 0; level < tintwell::kProcessorLevelCount; ++level) {
-    const tintwell::RepackRows* rows =
-        tintwell::RepackRowsForLevel(static_cast<tintwell::ProcessorLevel>(level));
-    if (rows == nullptr) {
-      std::printf("level %d not runnable here\n", level);
-      continue;
-    }
-    SCOPED_TRACE(testing::Message() << "level " << level);
-    ExpectKernelMatchesScalar(rows->bgr_to_bgra, scalar.bgr_to_bgra, 3, 4);
-    ExpectKernelMatchesScalar(rows->bgra_to_bgr, scalar.bgra_to_bgr, 4, 3);
+// Each level, by name, against the baseline kernels; skipped with a message
+// where the processor cannot run it.
+class RepackLevel : public ::testing::TestWithParam<tintwell::ProcessorLevel> {};
+
+TEST_P(RepackLevel, MatchesBaselineWithinTheRow) {
+  const tintwell::RepackRows* rows = tintwell::RepackRowsForLevel(GetParam());
+  if (rows == nullptr) {
+    GTEST_SKIP() << tintwell::ProcessorLevelName(GetParam())
+                 << " not supported here";
   }
+  const tintwell::RepackRows& baseline =
+      *tintwell::RepackRowsForLevel(tintwell::ProcessorLevel::kBaseline);
+  ExpectKernelMatchesScalar(rows->bgr_to_bgra, baseline.bgr_to_bgra, 3, 4);
+  ExpectKernelMatchesScalar(rows->bgra_to_bgr, baseline.bgra_to_bgr, 4, 3);
 }
 
-TEST(RepackRows, BestLevelIsTheHighestRunnable) {
+std::vector<tintwell::ProcessorLevel> AllLevels() {
+  std::vector<tintwell::ProcessorLevel> levels;
+  for (int l = 0; l < tintwell::kProcessorLevelCount; ++l) {
+    levels.push_back(static_cast<tintwell::ProcessorLevel>(l));
+  }
+  return levels;
+}
+
+// Unforced, the exports repack with the processor's best level.
+TEST(RepackRows, ActiveLevelIsTheBestRunnable) {
   int highest = 0;
   for (int level = 0; level < tintwell::kProcessorLevelCount; ++level) {
     if (tintwell::RepackRowsForLevel(
@@ -187,5 +198,11 @@ TEST(RepackRows, BestLevelIsTheHighestRunnable) {
   }
   EXPECT_EQ(static_cast<int>(tintwell::ActiveRepackRows().level), highest);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, RepackLevel, ::testing::ValuesIn(AllLevels()),
+    [](const ::testing::TestParamInfo<tintwell::ProcessorLevel>& info) {
+      return tintwell::testing::LevelTestName(info.param);
+    });
 
 }  // namespace

@@ -3,6 +3,8 @@
 #ifndef TINTWELL_TESTS_SUPPORT_SWEEP_H_
 #define TINTWELL_TESTS_SUPPORT_SWEEP_H_
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "primitives/dispatch.h"
@@ -41,7 +43,22 @@ inline std::vector<ProcessorLevel> RunnableLevels() {
   return levels;
 }
 
+// A level's name as a test name: letters, digits and underscores.
+inline std::string LevelTestName(ProcessorLevel level) {
+  std::string name = ProcessorLevelName(level);
+  for (char& c : name) {
+    if (c == '.') c = '_';
+  }
+  return name;
+}
+
 }  // namespace testing
+
+// Levels print by name in test output.
+inline void PrintTo(ProcessorLevel level, std::ostream* os) {
+  *os << ProcessorLevelName(level);
+}
+
 }  // namespace tintwell
 
 #endif  // TINTWELL_TESTS_SUPPORT_SWEEP_H_
