@@ -1,8 +1,8 @@
 // SaveARGB32ToBMP: the header field by field, rows bottom-up from any
-// stride, read back by OpenCV's decoder, empty frames, refused arguments
-// that create nothing, wide paths, and failures of the write itself.
+// stride, read back by OpenCV's decoder where it is built, empty frames,
+// refused arguments that create nothing, wide paths, and failures of the
+// write itself.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -11,12 +11,16 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <opencv2/imgcodecs.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "support/scratch_directory.h"
 #include "tintwell.h"
+
+#if defined(TINTWELL_TEST_HAS_OPENCV_IMGCODECS)
+#include <opencv2/imgcodecs.hpp>
+#endif
 
 namespace {
 
@@ -54,34 +58,17 @@ uint32_t Field(const std::vector<uint8_t>& bytes, size_t offset, int size) {
 
 class BmpWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (fs::temp_directory_path() / "tintwell-bmp-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
 
-  fs::path dir_;
+  tintwell::testing::ScratchDirectory dir_;
 
   std::wstring WidePath(const std::string& name) const {
-    return (dir_ / name).wstring();
+    return dir_.WidePath(name);
   }
   std::vector<uint8_t> ReadFile(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in),
-            std::istreambuf_iterator<char>()};
+    return dir_.ReadFile(name);
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::vector<std::string> Entries() const { return dir_.Entries(); }
   int32_t Save(const std::string& name, Frame& f) {
     return SaveARGB32ToBMP(WidePath(name).c_str(), f.first_row, f.width,
                            f.stride, f.height);
@@ -138,6 +125,7 @@ TEST_F(BmpWriterTest, RowsGoBottomUpFromAnyStride) {
       ASSERT_TRUE(std::equal(stored, stored + row_bytes, frame.Row(r)))
           << "frame row " << r;
     }
+#if defined(TINTWELL_TEST_HAS_OPENCV_IMGCODECS)
     const cv::Mat image =
         cv::imread((dir_ / "rows.bmp").string(), cv::IMREAD_UNCHANGED);
     ASSERT_FALSE(image.empty());
@@ -156,6 +144,7 @@ TEST_F(BmpWriterTest, RowsGoBottomUpFromAnyStride) {
         }
       }
     }
+#endif
   }
 }
 
@@ -229,27 +218,33 @@ TEST_F(BmpWriterTest, UnopenablePathReturnsZeroAndCreatesNothing) {
   EXPECT_TRUE(fs::is_directory(dir_ / "a_directory"));
 }
 
-TEST_F(BmpWriterTest, NonAsciiNameAppearsUnderItsUtf8Form) {
+// The name reaches the file system intact, surrogate pair included: as
+// UTF-16 on Windows, as its UTF-8 form where file names are bytes.
+TEST_F(BmpWriterTest, NonAsciiNameIsKept) {
   const std::wstring name = L"snap-\u00e9t\u00e9-\u65e5\u672c-\U0001F4F7.bmp";
   const std::string utf8 =
       "snap-\xC3\xA9t\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC-\xF0\x9F\x93\xB7.bmp";
   Frame frame(2, 2, 8, 4);
-  const std::wstring path = dir_.wstring() + L"/" + name;
+  const std::wstring path = dir_.path().wstring() + L"/" + name;
   ASSERT_EQ(SaveARGB32ToBMP(path.c_str(), frame.first_row, 2, 8, 2), 1);
   EXPECT_EQ(Entries(), std::vector<std::string>{utf8});
   EXPECT_EQ(ReadFile(utf8).size(), 70u);
 }
 
 TEST_F(BmpWriterTest, PathThatIsNoUnicodeTextCreatesNothing) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows takes any UTF-16 name as it is";
+#else
   Frame frame(2, 2, 8, 5);
   const wchar_t bad_values[] = {wchar_t(0xD800), wchar_t(0xDFFF),
                                 wchar_t(0x110000)};
   for (wchar_t bad : bad_values) {
-    const std::wstring path = dir_.wstring() + L"/bad" + bad + L".bmp";
+    const std::wstring path = dir_.path().wstring() + L"/bad" + bad + L".bmp";
     EXPECT_EQ(SaveARGB32ToBMP(path.c_str(), frame.first_row, 2, 8, 2), 0)
         << std::hex << uint32_t(bad);
   }
   EXPECT_TRUE(Entries().empty());
+#endif
 }
 
 TEST(BmpWriter, FailedWriteReturnsZero) {

@@ -5,7 +5,6 @@
 
 #include "interface/primitives.h"
 #include "support/reference.h"
-#include "tintwell.h"
 
 namespace tintwell {
 namespace testing {
@@ -94,15 +93,6 @@ PlanarFrame EncodeWithPrimitive(int matrix, const BlockImage& image) {
       image.bgra(), image.pitch(), planes, strides,
       {image.width(), image.height()});
   EXPECT_EQ(status, StatusOk);
-  return out;
-}
-
-PlanarFrame EncodeWithExport(int matrix, const BlockImage& image) {
-  PlanarFrame out(image.width(), image.height());
-  EXPECT_EQ(BGRAToYUV420(out.y.data(), out.y_stride, out.u.data(),
-                         out.uv_stride, out.v.data(), out.uv_stride,
-                         image.bgra(), image.width(), image.height(), matrix),
-            1);
   return out;
 }
 

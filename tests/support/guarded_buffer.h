@@ -29,11 +29,13 @@ class GuardedBuffer {
 };
 
 // Three planes Y, U, V with a stride of 2^30 bytes, so the offsets of rows
-// 2 and up pass 2^31. They share one lazily committed anonymous mapping
-// (only touched pages use memory), each at its own column offset.
+// 2 and up pass 2^31. They share one mapping, each at its own column offset,
+// of which only the first kRowBytes of each row may be touched; only those
+// pages use memory (committed on first touch, or up front on Windows).
 class WideStridePlanes {
  public:
   static constexpr int32_t kStride = 1 << 30;
+  static constexpr size_t kRowBytes = 4096;
 
   explicit WideStridePlanes(int rows);
   ~WideStridePlanes();

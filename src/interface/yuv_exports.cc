@@ -1,8 +1,7 @@
-// The six exported functions: argument checks, then the work of each.
+// The three 4:2:0 exports: the plane checks, then the conversion, on the
+// calling thread or in bands for large frames.
 #include "tintwell.h"
 
-#include "packed/bmp_writer.h"
-#include "packed/repack.h"
 #include "parallel/banded.h"
 #include "yuv/bgra_to_yuv420.h"
 #include "yuv/plane_checks.h"
@@ -12,26 +11,6 @@
 using tintwell::PlanesAcceptable;
 
 extern "C" {
-
-TINTWELL_API int32_t BGRToBGRA(uint8_t* dst_bgra, int32_t dst_width,
-                               int32_t dst_height, const uint8_t* src_bgr,
-                               int32_t src_width, int32_t src_height) {
-  return tintwell::RepackBGRToBGRA(dst_bgra, dst_width, dst_height, src_bgr,
-                                   src_width, src_height);
-}
-
-TINTWELL_API int32_t BGRAToBGR(uint8_t* dst_bgr, int32_t dst_width,
-                               int32_t dst_height, const uint8_t* src_bgra,
-                               int32_t src_width, int32_t src_height) {
-  return tintwell::RepackBGRAToBGR(dst_bgr, dst_width, dst_height, src_bgra,
-                                   src_width, src_height);
-}
-
-TINTWELL_API int32_t SaveARGB32ToBMP(const wchar_t* path,
-                                     const uint8_t* bgra, int32_t width,
-                                     int32_t stride, int32_t height) {
-  return tintwell::WriteBGRAToBMP(path, bgra, width, stride, height);
-}
 
 TINTWELL_API int32_t YUV420ToBGR(uint8_t* dst_bgr, int32_t width,
                                  int32_t height, const uint8_t* y,
