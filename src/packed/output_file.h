@@ -38,6 +38,12 @@ class OutputFile {
   // buffered bytes that could not be written.
   bool Close();
 
+#if defined(_WIN32)
+  // The Windows HANDLE of the open file, as an integer (-1 when none is
+  // open), for tests of how it is opened.
+  intptr_t SystemHandle() const;
+#endif
+
  private:
 #if defined(_WIN32)
   std::FILE* file_ = nullptr;

@@ -1,6 +1,9 @@
 // Windows output: the wide path goes to the wide-character open, and a large
 // stream buffer turns the blocks into few large writes.
+#include <fcntl.h>
+#include <io.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include "packed/output_file.h"
 
@@ -9,6 +12,13 @@ namespace {
 
 constexpr size_t kStreamBufferBytes = size_t{1} << 20;
 
+// The flags of _wfopen(path, L"wb"), and a handle that programs the host
+// starts while the file is open do not inherit.
+constexpr int kOpenFlags =
+    _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT;
+// A new file may be read and written, as _wfopen creates it.
+constexpr int kNewFileMode = _S_IREAD | _S_IWRITE;
+
 }  // namespace
 
 OutputFile::~OutputFile() {
@@ -16,8 +26,13 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::Open(const wchar_t* path) {
-  std::FILE* file = _wfopen(path, L"wb");
-  if (file == nullptr) return false;
+  const int fd = _wopen(path, kOpenFlags, kNewFileMode);
+  if (fd < 0) return false;
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) {
+    _close(fd);
+    return false;
+  }
   // Without a buffer of its own the stream would write in small pieces.
   std::setvbuf(file, nullptr, _IOFBF, kStreamBufferBytes);
   file_ = file;
@@ -40,7 +55,16 @@ bool OutputFile::Close() {
   if (file_ == nullptr) return false;
   std::FILE* file = file_;
   file_ = nullptr;
-  return std::fclose(file) == 0;
+  // A frame that fits the stream buffer reaches the file only now, and the
+  // C runtime's fclose reports success even when that last write fails, so
+  // the flush is checked on its own before the close.
+  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+  const bool closed = std::fclose(file) == 0;
+  return flushed && closed;
+}
+
+intptr_t OutputFile::SystemHandle() const {
+  return file_ == nullptr ? -1 : _get_osfhandle(_fileno(file_));
 }
 
 }  // namespace tintwell
