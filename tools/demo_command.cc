@@ -87,7 +87,7 @@ int RunDemo(const Options& options) {
   const std::string& dir = options.output;
   if (!dir.empty()) {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    std::filesystem::create_directories(FilePath(dir), ec);
     if (ec) return Fail("cannot create '" + dir + "': " + ec.message());
   }
   const int w = kCard.width, h = kCard.height;
@@ -174,7 +174,7 @@ int RunDemo(const Options& options) {
   if (!dir.empty() && encoded) {
     // The card as a raw 4:2:0 file, ready for the decode command.
     const std::string raw = dir + "/test-card-bt601.yuv";
-    std::FILE* f = std::fopen(raw.c_str(), "wb");
+    std::FILE* f = OpenFile(raw, "wb");
     const bool saved = f != nullptr &&
                        std::fwrite(y.data(), 1, y.size(), f) == y.size() &&
                        std::fwrite(u.data(), 1, u.size(), f) == u.size() &&

@@ -15,6 +15,7 @@
 #include "progress.h"
 #include "tintwell.h"
 #include "tool_io.h"
+#include "wide_path.h"
 
 namespace tintwell_tools {
 namespace {
@@ -142,7 +143,7 @@ int RunEncode(const Options& options) {
   FrameSize size = options.size;
   for (const std::string& path : options.inputs) {
     std::error_code ec;
-    if (std::filesystem::equivalent(path, output, ec)) {
+    if (std::filesystem::equivalent(FilePath(path), FilePath(output), ec)) {
       return Fail("output '" + output + "' is also an input");
     }
     Source source{path, HasExtension(path, ".bmp"), 1};
@@ -187,15 +188,15 @@ int RunEncode(const Options& options) {
     return Fail(error);
   }
 
-  std::FILE* out = std::fopen(output.c_str(), "wb");
+  std::FILE* out = OpenFile(output, "wb");
   if (out == nullptr) {
     return Fail("cannot create '" + output + "': " + std::strerror(errno));
   }
   auto abandon = [&](const std::string& message) {
     std::fclose(out);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(output, ec)) {
-      std::filesystem::remove(output, ec);
+    if (std::filesystem::is_regular_file(FilePath(output), ec)) {
+      std::filesystem::remove(FilePath(output), ec);
     }
     return Fail(message + "; '" + output + "' not written");
   };
@@ -235,7 +236,7 @@ int RunEncode(const Options& options) {
   }
   if (std::fclose(out) != 0) {
     std::error_code ec;
-    std::filesystem::remove(output, ec);
+    std::filesystem::remove(FilePath(output), ec);
     return Fail("cannot write '" + output + "'");
   }
   progress.EndLine();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "progress.h"
+#include "wide_path.h"
 
 namespace tintwell_tools {
 
@@ -38,7 +39,7 @@ InputFile::~InputFile() {
 bool InputFile::Open(const std::string& path, std::string* error) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
+  const fs::file_status status = fs::status(FilePath(path), ec);
   if (ec || !fs::exists(status)) {
     *error = "cannot open '" + path + "': " +
              (ec ? ec.message() : std::string("no such file or directory"));
@@ -48,12 +49,12 @@ bool InputFile::Open(const std::string& path, std::string* error) {
     *error = "'" + path + "' is not a regular file";
     return false;
   }
-  const uintmax_t length = fs::file_size(path, ec);
+  const uintmax_t length = fs::file_size(FilePath(path), ec);
   if (ec) {
     *error = "cannot read the size of '" + path + "': " + ec.message();
     return false;
   }
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = OpenFile(path, "rb");
   if (file_ == nullptr) {
     *error = "cannot open '" + path + "': " + std::strerror(errno);
     return false;

@@ -1,6 +1,7 @@
 #include "wide_path.h"
 
 #include <cstdint>
+#include <string>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -11,14 +12,52 @@ namespace tintwell_tools {
 #if defined(_WIN32)
 
 bool ToWidePath(const std::string& path, std::wstring* wide) {
-  if (path.empty()) return false;
-  const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path.data(),
-                                    static_cast<int>(path.size()), nullptr, 0);
+  wide->clear();
+  // MultiByteToWideChar takes a zero byte as a character; a name cannot.
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  const int bytes = static_cast<int>(path.size());
+  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
+                                    bytes, nullptr, 0);
   if (n <= 0) return false;
   wide->assign(static_cast<size_t>(n), L'\0');
-  return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path.data(),
-                             static_cast<int>(path.size()), &(*wide)[0],
-                             n) == n;
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), bytes,
+                             &(*wide)[0], n) == n;
+}
+
+std::filesystem::path FilePath(const std::string& path) {
+  std::wstring wide;
+  // A name that does not convert cannot be opened; the empty path fails.
+  if (!ToWidePath(path, &wide)) return std::filesystem::path();
+  return std::filesystem::path(wide);
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  std::wstring wide;
+  if (!ToWidePath(path, &wide)) return nullptr;
+  const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+  return _wfopen(wide.c_str(), wide_mode.c_str());
+}
+
+bool ArgumentsToUtf8(int argc, wchar_t** argv, std::vector<std::string>* utf8) {
+  utf8->clear();
+  for (int i = 0; i < argc; ++i) {
+    const std::wstring arg(argv[i]);
+    std::string out;
+    if (!arg.empty()) {
+      const int units = static_cast<int>(arg.size());
+      const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS,
+                                        arg.data(), units, nullptr, 0, nullptr,
+                                        nullptr);
+      if (n <= 0) return false;
+      out.assign(static_cast<size_t>(n), '\0');
+      if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, arg.data(), units,
+                              &out[0], n, nullptr, nullptr) != n) {
+        return false;
+      }
+    }
+    utf8->push_back(out);
+  }
+  return true;
 }
 
 #else
@@ -61,6 +100,12 @@ bool ToWidePath(const std::string& path, std::wstring* wide) {
     i += static_cast<size_t>(extra) + 1;
   }
   return !wide->empty();
+}
+
+std::filesystem::path FilePath(const std::string& path) { return path; }
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
 }
 
 #endif
