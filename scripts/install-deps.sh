@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tintwell builds, tests and benchmarks with.
-# Runs apt-get only for what is missing; uses sudo when not root.
+# Installs the Debian packages Tintwell builds, tests and benchmarks with;
+# with --windows, those of the Windows test stage instead. Runs apt-get only
+# for what is missing; uses sudo when not root.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,15 @@ packages=(
   libyuv-dev libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libgtest-dev libbenchmark-dev pkg-config binutils
 )
+
+# The MinGW-w64 cross compiler, GoogleTest's sources for it, and Wine for
+# console programs: wine64 and its libwine run them without a display, so
+# the graphics, sound and font packages Wine recommends stay out.
+apt_options=()
+if [ "${1:-}" = "--windows" ]; then
+  packages=(g++-mingw-w64-x86-64 googletest wine64 cmake ninja-build)
+  apt_options=(--no-install-recommends)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,4 +35,5 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 "${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
+  "${apt_options[@]}" "${missing[@]}"

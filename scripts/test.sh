@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test configuration:
 # optimized, AddressSanitizer + UndefinedBehaviorSanitizer, ThreadSanitizer,
-# and the fuzz targets for a bounded time. Fails on the first failure.
+# the portable core cross-built for Windows and run under Wine, and the fuzz
+# targets for a bounded time. Fails on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -29,6 +30,9 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --preset tsan -j "$jobs"
+
+stage "windows: core cross-built with MinGW-w64, tests under Wine"
+scripts/test-windows.sh
 
 if [ -f fuzz/CMakeLists.txt ]; then
   stage "fuzz: build and run each target for a bounded time"

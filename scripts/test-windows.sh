@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The Windows test stage: the portable core (everything that needs neither
+# OpenCV nor libyuv) and its tests, cross-built for 64-bit Windows with
+# MinGW-w64 and run under Wine in one prefix made for this run. Where this
+# machine lets it (root, a private mount namespace), a 64 KiB filesystem is
+# mounted as Wine's drive T: for the full-disk test; elsewhere that test
+# skips and says so.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build/mingw
+small_drive=$PWD/$build/small-drive
+export WINEPREFIX=$PWD/$build/wine WINEDEBUG=-all
+# No .NET or HTML engine: console programs need neither, and wineboot would
+# otherwise offer to download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wine_dir=/usr/lib/wine
+
+# Runs the test programs under one Wine server kept for the whole run.
+run_tests() {
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  "$wine_dir/wineserver" -p
+  trap '"$wine_dir/wineserver" -k || true' EXIT
+  "$wine_dir/wine64" wineboot --init >/dev/null 2>&1
+  if [ -n "${TINTWELL_SMALL_DRIVE:-}" ]; then
+    ln -sfn "$small_drive" "$WINEPREFIX/dosdevices/t:"
+  fi
+  ctest --preset mingw -j "$(nproc)"
+}
+
+if [ "${1:-}" = "--with-small-drive" ]; then
+  # Inside the private mount namespace: the mount ends with this process.
+  mkdir -p "$small_drive"
+  if mount -t tmpfs -o size=64k,mode=1777 tintwell-small "$small_drive"; then
+    export TINTWELL_SMALL_DRIVE='T:\'
+  else
+    echo "full-disk test skipped: the small filesystem could not be mounted"
+  fi
+  run_tests
+  exit
+fi
+
+scripts/install-deps.sh --windows
+echo "MinGW-w64 $(x86_64-w64-mingw32-g++-posix -dumpversion)," \
+  "$("$wine_dir/wine64" --version)"
+# Configuring lists what the core-only build leaves out.
+cmake --preset mingw | grep -E '^-- (Tintwell core only|  )'
+cmake --build --preset mingw -j "$(nproc)"
+
+if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true \
+    2>/dev/null; then
+  unshare --mount --propagation private "$0" --with-small-drive
+else
+  echo "full-disk test skipped: mounting a small filesystem needs root" \
+    "and a private mount namespace"
+  run_tests
+fi
+
+# What ran and what was skipped, from the programs' own output.
+log=$build/Testing/Temporary/LastTest.log
+cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
+echo "processor levels run under Wine on $cpu, exhaustive sweeps in full:" \
+  "$(sed -n 's/^\[ level    \] \(.*\): runs$/\1/p' "$log" | awk '!seen[$0]++' |
+     tr '\n' ' ')"
+awk '/^\[ RUN      \]/ { name = $4 }
+     skipped { print "skipped under Wine: " name ": " $0; skipped = 0 }
+     /: Skipped$/ { skipped = 1 }' "$log"
