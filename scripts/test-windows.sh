@@ -15,17 +15,25 @@ export WINEPREFIX=$PWD/$build/wine WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine_dir=/usr/lib/wine
 
-# Runs the test programs under one Wine server kept for the whole run.
+# Runs the test programs under one Wine server kept for the whole run. Wine
+# run as root opens read-only files for writing, as root may, so root runs
+# them as nobody, like a Windows user without administrator rights.
+as_user=()
 run_tests() {
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$WINEPREFIX"
-  "$wine_dir/wineserver" -p
-  trap '"$wine_dir/wineserver" -k || true' EXIT
-  "$wine_dir/wine64" wineboot --init >/dev/null 2>&1
+  rm -rf "$WINEPREFIX" "$build/wine-home"
+  mkdir -p "$WINEPREFIX" "$build/wine-home" "$build/Testing/Temporary"
+  if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+    chown -R nobody "$WINEPREFIX" "$build/wine-home" "$build/Testing"
+    as_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)"
+             --clear-groups env HOME="$PWD/$build/wine-home")
+  fi
+  "${as_user[@]}" "$wine_dir/wineserver" -p
+  trap '"${as_user[@]}" "$wine_dir/wineserver" -k || true' EXIT
+  "${as_user[@]}" "$wine_dir/wine64" wineboot --init >/dev/null 2>&1
   if [ -n "${TINTWELL_SMALL_DRIVE:-}" ]; then
     ln -sfn "$small_drive" "$WINEPREFIX/dosdevices/t:"
   fi
-  ctest --preset mingw -j "$(nproc)"
+  "${as_user[@]}" ctest --preset mingw -j "$(nproc)"
 }
 
 if [ "${1:-}" = "--with-small-drive" ]; then
