@@ -17,15 +17,21 @@ wine_dir=/usr/lib/wine
 
 # Runs the test programs under one Wine server kept for the whole run. Wine
 # run as root opens read-only files for writing, as root may, so root runs
-# them as nobody, like a Windows user without administrator rights.
+# them as nobody, like a Windows user without administrator rights, where
+# nobody can reach the build (a checkout in /root cannot be).
 as_user=()
 run_tests() {
   rm -rf "$WINEPREFIX" "$build/wine-home"
   mkdir -p "$WINEPREFIX" "$build/wine-home" "$build/Testing/Temporary"
   if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
-    chown -R nobody "$WINEPREFIX" "$build/wine-home" "$build/Testing"
-    as_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)"
-             --clear-groups env HOME="$PWD/$build/wine-home")
+    local nobody=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)"
+                  --clear-groups)
+    if "${nobody[@]}" test -r "$build/CTestTestfile.cmake"; then
+      chown -R nobody "$WINEPREFIX" "$build/wine-home" "$build/Testing"
+      as_user=("${nobody[@]}" env HOME="$PWD/$build/wine-home")
+    else
+      echo "tests run as root: user nobody cannot reach $PWD/$build"
+    fi
   fi
   "${as_user[@]}" "$wine_dir/wineserver" -p
   trap '"${as_user[@]}" "$wine_dir/wineserver" -k || true' EXIT
