@@ -1,5 +1,6 @@
 #include "wide_path.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -33,7 +34,10 @@ std::filesystem::path FilePath(const std::string& path) {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   std::wstring wide;
-  if (!ToWidePath(path, &wide)) return nullptr;
+  if (!ToWidePath(path, &wide)) {
+    errno = EINVAL;
+    return nullptr;
+  }
   const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
   return _wfopen(wide.c_str(), wide_mode.c_str());
 }

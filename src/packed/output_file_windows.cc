@@ -12,8 +12,8 @@ namespace {
 
 constexpr size_t kStreamBufferBytes = size_t{1} << 20;
 
-// The flags of _wfopen(path, L"wb"), and a handle that programs the host
-// starts while the file is open do not inherit.
+// The flags of _wfopen(path, L"wb"), and _O_NOINHERIT: programs the host
+// starts while a frame is written do not get the handle.
 constexpr int kOpenFlags =
     _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT;
 // A new file may be read and written, as _wfopen creates it.
