@@ -51,6 +51,19 @@ bool ParseFrameSize(const std::string& text, FrameSize* size) {
   return true;
 }
 
+bool ParseFrameRate(const std::string& text, FrameRate* rate) {
+  const size_t sep = text.find_first_of(":/");
+  int64_t num = 0, den = 1;
+  if (!ParseNumber(text.substr(0, sep), 1, INT32_MAX, &num)) return false;
+  if (sep != std::string::npos &&
+      !ParseNumber(text.substr(sep + 1), 1, INT32_MAX, &den)) {
+    return false;
+  }
+  rate->num = static_cast<int32_t>(num);
+  rate->den = static_cast<int32_t>(den);
+  return true;
+}
+
 bool ParseOptions(int argc, char** argv, Options* options,
                   std::string* error) {
   int i = 1;
@@ -91,6 +104,10 @@ bool ParseOptions(int argc, char** argv, Options* options,
       options->quiet = true;
       continue;
     }
+    if (arg == "--y4m") {
+      options->y4m = true;
+      continue;
+    }
     // Options with a value: "--name value" or "--name=value".
     std::string name = arg, value;
     bool has_value = false;
@@ -101,7 +118,8 @@ bool ParseOptions(int argc, char** argv, Options* options,
       has_value = true;
     }
     if (name == "-o") name = "--output";
-    const char* const kValued[] = {"--size", "--matrix", "--frames", "--start",
+    const char* const kValued[] = {"--size",  "--matrix",       "--frames",
+                                   "--start", "--start-number", "--rate",
                                    "--output"};
     bool known = false;
     for (const char* k : kValued) known = known || name == k;
@@ -123,6 +141,19 @@ bool ParseOptions(int argc, char** argv, Options* options,
         return false;
       }
       options->has_size = true;
+    } else if (name == "--rate") {
+      if (!ParseFrameRate(value, &options->rate)) {
+        *error = "bad --rate '" + value +
+                 "': expected frames per second such as 25 or 30000:1001";
+        return false;
+      }
+    } else if (name == "--start-number") {
+      if (!ParseNumber(value, 0, INT64_MAX, &options->start_number)) {
+        *error = "bad --start-number '" + value +
+                 "': expected a number from 0";
+        return false;
+      }
+      options->has_start_number = true;
     } else if (name == "--matrix") {
       options->matrix = FindMatrix(value);
       if (options->matrix == nullptr) {
@@ -130,6 +161,7 @@ bool ParseOptions(int argc, char** argv, Options* options,
                  "': choose bt709, bt709full, bt601 or bt601full";
         return false;
       }
+      options->has_matrix = true;
     } else if (name == "--frames") {
       if (!ParseNumber(value, 1, INT64_MAX, &options->frames)) {
         *error = "bad --frames '" + value + "': expected a count of 1 or more";
