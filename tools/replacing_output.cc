@@ -34,6 +34,9 @@ int OpenExclusive(const fs::path& path) {
                 _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                 _S_IREAD | _S_IWRITE);
 }
+std::FILE* OpenInPlace(const fs::path& path) {
+  return _wfopen(path.c_str(), L"wb");
+}
 int RemoveNative(const NativeChar* path) { return _wunlink(path); }
 int ProcessId() { return _getpid(); }
 std::FILE* StreamOf(int fd) { return _fdopen(fd, "wb"); }
@@ -44,6 +47,9 @@ constexpr size_t kMaxNativePath = 4096;
 // Created like fopen(path, "wb") creates, but never over an existing name.
 int OpenExclusive(const fs::path& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+std::FILE* OpenInPlace(const fs::path& path) {
+  return std::fopen(path.c_str(), "wb");
 }
 int RemoveNative(const NativeChar* path) { return ::unlink(path); }
 int ProcessId() { return static_cast<int>(::getpid()); }
@@ -157,7 +163,7 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
     }
     // A device or FIFO is written where it is: it has no bytes to keep.
     if (writer == Writer::kStream) {
-      stream_ = std::fopen(path.c_str(), "wb");
+      stream_ = OpenInPlace(native);
       if (stream_ == nullptr) {
         *error = "cannot open '" + path + "': " + SystemError(errno);
         return false;

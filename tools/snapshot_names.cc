@@ -22,6 +22,10 @@ bool EndsWithSeparator(const std::string& path) {
 
 bool SnapshotNames::Parse(const std::string& output, const std::string& input,
                           std::string* error) {
+  if (output == "-") {
+    *error = "decode writes BMP files, not a stream: -o - is for encode";
+    return false;
+  }
   const bool from_input = output.empty() || EndsWithSeparator(output);
   if (from_input) {
     if (input == "-") {

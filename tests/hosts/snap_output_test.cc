@@ -160,6 +160,19 @@ TEST_F(SnapOutput, SignalDuringAnEncodeLeavesTheOldTarget) {
   }
 }
 
+// A replaced file keeps its permissions, and a link to it stays a link.
+TEST_F(SnapOutput, ReplacedTargetKeepsItsModeAndItsLink) {
+  WriteFile(Path("keep.yuv"), kOld);
+  fs::permissions(Path("keep.yuv"), fs::perms(0640));
+  fs::create_symlink("keep.yuv", Path("link.yuv"));
+  const ToolRun run = RunTool({"encode", "-q", Path("a.bmp"), "-o",
+                               Path("link.yuv")});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(fs::is_symlink(Path("link.yuv")));
+  EXPECT_EQ(ReadFile(Path("keep.yuv")).size(), PlanarFrameBytes(4, 4));
+  EXPECT_EQ(fs::status(Path("keep.yuv")).permissions(), fs::perms(0640));
+}
+
 TEST_F(SnapOutput, OutputThatWouldReplaceAnInputIsRefused) {
   WriteFile(Path("frames.yuv"), RandomBytes(2 * 4 * 4 * 4, 6));
   WriteFile(Path("in0.yuv"), RandomBytes(2 * 24, 7));
@@ -229,6 +242,7 @@ TEST_F(SnapOutput, SnapshotNamesFollowTheOutputForm) {
        {{"more than one frame number", 0}}},
       {{"-o", shots + "still.bmp"}, "clip.yuv", 2, {{"names one file", 0}}},
       {{}, "-", 2, {{"standard input has no name", 0}}},
+      {{"-o", "-"}, "clip.yuv", 2, {{"-o - is for encode", 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? c.input : c.args[1]);
