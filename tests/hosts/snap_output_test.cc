@@ -104,21 +104,32 @@ TEST_F(SnapOutput, FullDiskKeepsTheTarget) {
   if (probe.exit_code != 0 || probe.output.find("exit=0") == std::string::npos) {
     GTEST_SKIP() << "cannot mount a tmpfs here: " << probe.output;
   }
-  const std::string cases[] = {
-      Tool() + " encode --size 512x512 --frames 2 /dev/zero -o " +
-          Quote(disk + "/keep.yuv"),
-      Tool() + " decode --size 512x512 -o " + Quote(disk + "/f") + " " +
-          Quote(Path("big.yuv")),
+  struct Case {
+    std::string command;
+    const char* left;  // exit status, the two targets, the files on the disk
   };
-  for (const std::string& command : cases) {
-    SCOPED_TRACE(command);
-    const ToolRun run = RunShell(on_disk(command));
+  const char* kUntouched =
+      "exit=1\nold contents\nold contents\nf-0000.bmp\nkeep.yuv\n";
+  const Case cases[] = {
+      {Tool() + " encode --size 512x512 --frames 2 /dev/zero -o " +
+           Quote(disk + "/keep.yuv"),
+       kUntouched},
+      {Tool() + " decode --size 512x512 -o " + Quote(disk + "/f") + " " +
+           Quote(Path("big.yuv")),
+       kUntouched},
+      // Each of the demo's files fails alike; none is left behind.
+      {Tool() + " demo --output " + Quote(disk + "/demo") +
+           " >/dev/null; echo demo-exit=$? files=$(ls -A " +
+           Quote(disk + "/demo") + " | wc -l); false",
+       "demo-exit=1 files=0\n"
+       "exit=1\nold contents\nold contents\ndemo\nf-0000.bmp\nkeep.yuv\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const ToolRun run = RunShell(on_disk(c.command));
     EXPECT_NE(run.output.find("No space left on device"), std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("exit=1\nold contents\nold contents\n"
-                              "f-0000.bmp\nkeep.yuv\n"),
-              std::string::npos)
-        << run.output;
+    EXPECT_NE(run.output.find(c.left), std::string::npos) << run.output;
   }
 }
 
