@@ -30,6 +30,7 @@
 #define TINTWELL_BENCH_HAS_IMGPROC 1
 #endif
 
+#include "call_modes.h"
 #include "interface/primitive_init.h"
 #include "parallel/loop_bodies.h"
 #include "tintwell.h"
@@ -256,6 +257,58 @@ void BM_BandedTwoHosts(benchmark::State& state, Direction dir) {
   }
 }
 
+// The banded export, the four-thread stream of the same bytes and OpenCV with
+// four threads, called cold or paced (see call_modes.h), peers alike.
+using tintwell_bench::CallMode;
+
+std::vector<tintwell_bench::Span> FrameSpans(const Frames& f) {
+  return {{f.bgra.data(), f.bgra.size()}, {f.i420.data(), f.i420.size()}};
+}
+
+void BM_BandedIn(benchmark::State& state, Direction dir, CallMode mode) {
+  const int w = state.range(0), h = state.range(1);
+  Frames f(w, h);
+  tintwell_bench::RunCalls(state, mode, FrameSpans(f),
+                           [&] { benchmark::DoNotOptimize(Export(dir, f, w, h)); });
+  Count(state, w, h);
+}
+
+void BM_Stream4In(benchmark::State& state, Direction dir, CallMode mode) {
+  const int w = state.range(0), h = state.range(1);
+  Frames f(w, h);
+  const StreamBody body =
+      dir == kEncode
+          ? StreamBody(f.bgra.data(), f.bgra.size(), f.i420.data(),
+                       f.i420.size())
+          : StreamBody(f.i420.data(), f.i420.size(), f.bgra.data(),
+                       f.bgra.size());
+  tintwell_bench::RunCalls(state, mode, FrameSpans(f), [&] {
+    cv::parallel_for_(cv::Range(0, StreamBody::kBands), body,
+                      StreamBody::kBands);
+  });
+  Count(state, w, h);
+}
+
+#if defined(TINTWELL_BENCH_HAS_IMGPROC)
+void BM_OpenCV4In(benchmark::State& state, Direction dir, CallMode mode) {
+  const int w = state.range(0), h = state.range(1);
+  Frames f(w, h);
+  const int default_threads = cv::getNumThreads();
+  cv::setNumThreads(4);
+  cv::Mat bgra(h, w, CV_8UC4, f.bgra.data());
+  cv::Mat i420(h * 3 / 2, w, CV_8UC1, f.i420.data());
+  tintwell_bench::RunCalls(state, mode, FrameSpans(f), [&] {
+    if (dir == kEncode) {
+      cv::cvtColor(bgra, i420, cv::COLOR_BGRA2YUV_I420);
+    } else {
+      cv::cvtColor(i420, bgra, cv::COLOR_YUV2BGRA_I420);
+    }
+  });
+  cv::setNumThreads(default_threads);
+  Count(state, w, h);
+}
+#endif
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 }
@@ -294,6 +347,25 @@ void Register() {
         ->Apply(Sizes)
         ->Threads(2)
         ->UseRealTime();
+  }
+  for (const Direction dir : {kEncode, kDecode}) {
+    const std::string prefix = dir == kEncode ? "Encode/" : "Decode/";
+    for (const CallMode mode : {CallMode::kCold, CallMode::kPaced}) {
+      const std::string suffix =
+          std::string("/") + tintwell_bench::CallModeName(mode);
+      const auto add = [&](const char* what, auto fn) {
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(
+            (prefix + what + suffix).c_str(), fn, dir, mode);
+        b->Args({1920, 1080});
+        if (mode == CallMode::kCold) b->Args({3840, 2160});
+        tintwell_bench::ApplyCallMode(b, mode);
+      };
+      add("Banded", BM_BandedIn);
+      add("Stream4", BM_Stream4In);
+#if defined(TINTWELL_BENCH_HAS_IMGPROC)
+      add("OpenCV4", BM_OpenCV4In);
+#endif
+    }
   }
   benchmark::RegisterBenchmark("Framework", BM_Framework)
       ->Unit(benchmark::kMicrosecond)

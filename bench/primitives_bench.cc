@@ -1,7 +1,9 @@
 // Single-thread speed of the decoder and the four encoders at every level
 // this processor runs, against libyuv, OpenCV and memcpy of the same bytes,
-// on one 1918 x 1078 frame of random content. bench/primitives_ratios.py
-// runs this and prints the time ratios.
+// on frames of random content at 1918 x 1078 (just below the banding
+// threshold) and 3840 x 2160, each called hot, cold and (at 1918 x 1078)
+// paced; see call_modes.h. Names: <conversion>/<level or peer>/<size>/<mode>.
+// bench/primitives_ratios.py runs this and prints the time ratios.
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
 
@@ -11,51 +13,82 @@
 #include <opencv2/imgproc.hpp>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "call_modes.h"
 #include "interface/primitives.h"
 #include "primitives/dispatch.h"
 
 namespace tintwell {
 namespace {
 
-constexpr int32_t kWidth = 1918;
-constexpr int32_t kHeight = 1078;
-constexpr int32_t kChromaWidth = kWidth / 2;
-constexpr int32_t kChromaHeight = kHeight / 2;
+using tintwell_bench::CallMode;
+using tintwell_bench::RunCalls;
+using tintwell_bench::Span;
 
+struct FrameSize {
+  int32_t width, height;
+  int32_t ChromaWidth() const { return width / 2; }
+  int32_t ChromaHeight() const { return height / 2; }
+  size_t Pixels() const { return size_t(width) * size_t(height); }
+  size_t ChromaBytes() const {
+    return size_t(ChromaWidth()) * size_t(ChromaHeight());
+  }
+  std::string Name() const {
+    return std::to_string(width) + "x" + std::to_string(height);
+  }
+};
+constexpr FrameSize kSizes[] = {{1918, 1078}, {3840, 2160}};
+
+// A frame of each kind, inputs random, outputs written before timing.
 struct Frames {
-  std::vector<uint8_t> bgra, bgr, y, u, v;
-  Frames()
-      : bgra(size_t{4} * kWidth * kHeight),
-        bgr(size_t{3} * kWidth * kHeight),
-        y(size_t{1} * kWidth * kHeight),
-        u(size_t{1} * kChromaWidth * kChromaHeight),
-        v(size_t{1} * kChromaWidth * kChromaHeight) {
+  explicit Frames(FrameSize s)
+      : size(s),
+        bgra(4 * s.Pixels()),
+        bgr(3 * s.Pixels()),
+        y(s.Pixels()),
+        u(s.ChromaBytes()),
+        v(s.ChromaBytes()),
+        y_out(s.Pixels()),
+        u_out(s.ChromaBytes()),
+        v_out(s.ChromaBytes()),
+        i420(s.Pixels() + 2 * s.ChromaBytes()) {
     std::mt19937 rng(1);
-    for (auto* plane : {&bgra, &y, &u, &v}) {
+    for (auto* plane : {&bgra, &y, &u, &v, &i420}) {
       for (uint8_t& b : *plane) b = static_cast<uint8_t>(rng());
     }
   }
+  // The bytes an encode reads and writes, and a decode's.
+  std::vector<Span> EncodeSpans() const {
+    return {{bgra.data(), bgra.size()},
+            {y_out.data(), y_out.size()},
+            {u_out.data(), u_out.size()},
+            {v_out.data(), v_out.size()}};
+  }
+  std::vector<Span> DecodeSpans() const {
+    return {{y.data(), y.size()},
+            {u.data(), u.size()},
+            {v.data(), v.size()},
+            {bgr.data(), bgr.size()}};
+  }
+
+  FrameSize size;
+  std::vector<uint8_t> bgra, bgr, y, u, v, y_out, u_out, v_out, i420;
 };
 
-Frames& Shared() {
-  static Frames frames;
-  return frames;
+Frames& FramesOf(int size_index) {
+  static Frames* frames[2] = {nullptr, nullptr};
+  if (frames[size_index] == nullptr) frames[size_index] = new Frames(kSizes[size_index]);
+  return *frames[size_index];
 }
 
-// Encoder output planes, apart from the shared inputs.
-struct Planes {
-  std::vector<uint8_t> y, u, v;
-  Planes()
-      : y(size_t{1} * kWidth * kHeight),
-        u(size_t{1} * kChromaWidth * kChromaHeight),
-        v(size_t{1} * kChromaWidth * kChromaHeight) {}
-};
-
-void SetPixels(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * int64_t{kWidth} * kHeight);
+void CountPixels(benchmark::State& state, const FrameSize& s) {
+  state.SetItemsProcessed(state.iterations() * int64_t(s.Pixels()));
 }
+
+using Encoder = PrimitiveStatus (*)(const uint8_t*, int32_t, uint8_t* const[3],
+                                    const int32_t[3], ImageSize);
 
 // Forces a level for the benchmark's duration; skips levels the processor
 // cannot run.
@@ -67,107 +100,98 @@ bool UseLevel(benchmark::State& state, ProcessorLevel level) {
   return true;
 }
 
-using Encoder = PrimitiveStatus (*)(const uint8_t*, int32_t, uint8_t* const[3],
-                                    const int32_t[3], ImageSize);
-
-void BM_Encode(benchmark::State& state, Encoder encode, ProcessorLevel level) {
+void BM_Encode(benchmark::State& state, Encoder encode, ProcessorLevel level,
+               int size_index, CallMode mode) {
   if (!UseLevel(state, level)) return;
-  const Frames& in = Shared();
-  Planes out;
-  uint8_t* dst[3] = {out.y.data(), out.u.data(), out.v.data()};
-  const int32_t strides[3] = {kWidth, kChromaWidth, kChromaWidth};
-  for (auto _ : state) {
-    encode(in.bgra.data(), 4 * kWidth, dst, strides,
-           ImageSize{kWidth, kHeight});
-    benchmark::ClobberMemory();
-  }
-  SetPixels(state);
+  Frames& f = FramesOf(size_index);
+  const FrameSize s = f.size;
+  uint8_t* dst[3] = {f.y_out.data(), f.u_out.data(), f.v_out.data()};
+  const int32_t strides[3] = {s.width, s.ChromaWidth(), s.ChromaWidth()};
+  RunCalls(state, mode, f.EncodeSpans(), [&] {
+    encode(f.bgra.data(), 4 * s.width, dst, strides,
+           ImageSize{s.width, s.height});
+  });
+  CountPixels(state, s);
 }
 
-void BM_Decode(benchmark::State& state, ProcessorLevel level) {
+void BM_Decode(benchmark::State& state, ProcessorLevel level, int size_index,
+               CallMode mode) {
   if (!UseLevel(state, level)) return;
-  Frames& f = Shared();
+  Frames& f = FramesOf(size_index);
+  const FrameSize s = f.size;
   const uint8_t* src[3] = {f.y.data(), f.u.data(), f.v.data()};
-  const int32_t strides[3] = {kWidth, kChromaWidth, kChromaWidth};
-  std::vector<uint8_t> bgr(f.bgr.size());
-  for (auto _ : state) {
-    DecodeBT601ToBGR(src, strides, bgr.data(), 3 * kWidth,
-                     ImageSize{kWidth, kHeight});
-    benchmark::ClobberMemory();
-  }
-  SetPixels(state);
+  const int32_t strides[3] = {s.width, s.ChromaWidth(), s.ChromaWidth()};
+  RunCalls(state, mode, f.DecodeSpans(), [&] {
+    DecodeBT601ToBGR(src, strides, f.bgr.data(), 3 * s.width,
+                     ImageSize{s.width, s.height});
+  });
+  CountPixels(state, s);
 }
 
 using LibyuvEncoder = int (*)(const uint8_t*, int, uint8_t*, int, uint8_t*, int,
                               uint8_t*, int, int, int);
 
-void BM_LibyuvEncode(benchmark::State& state, LibyuvEncoder encode) {
-  const Frames& in = Shared();
-  Planes out;
-  for (auto _ : state) {
-    encode(in.bgra.data(), 4 * kWidth, out.y.data(), kWidth, out.u.data(),
-           kChromaWidth, out.v.data(), kChromaWidth, kWidth, kHeight);
-    benchmark::ClobberMemory();
-  }
-  SetPixels(state);
+void BM_LibyuvEncode(benchmark::State& state, LibyuvEncoder encode,
+                     int size_index, CallMode mode) {
+  Frames& f = FramesOf(size_index);
+  const FrameSize s = f.size;
+  RunCalls(state, mode, f.EncodeSpans(), [&] {
+    encode(f.bgra.data(), 4 * s.width, f.y_out.data(), s.width,
+           f.u_out.data(), s.ChromaWidth(), f.v_out.data(), s.ChromaWidth(),
+           s.width, s.height);
+  });
+  CountPixels(state, s);
 }
 
-void BM_LibyuvI420ToRGB24(benchmark::State& state) {
-  Frames& f = Shared();
-  std::vector<uint8_t> bgr(f.bgr.size());
-  for (auto _ : state) {
-    libyuv::I420ToRGB24(f.y.data(), kWidth, f.u.data(), kChromaWidth,
-                        f.v.data(), kChromaWidth, bgr.data(), 3 * kWidth,
-                        kWidth, kHeight);
-    benchmark::ClobberMemory();
-  }
-  SetPixels(state);
+void BM_LibyuvI420ToRGB24(benchmark::State& state, int size_index,
+                          CallMode mode) {
+  Frames& f = FramesOf(size_index);
+  const FrameSize s = f.size;
+  RunCalls(state, mode, f.DecodeSpans(), [&] {
+    libyuv::I420ToRGB24(f.y.data(), s.width, f.u.data(), s.ChromaWidth(),
+                        f.v.data(), s.ChromaWidth(), f.bgr.data(), 3 * s.width,
+                        s.width, s.height);
+  });
+  CountPixels(state, s);
 }
 
-// OpenCV wants an even-sized frame for 4:2:0: the even part, 1918 x 1078, is
-// the whole frame here. Its I420 buffer is one block: Y, then U, then V.
-void BM_OpenCvBgraToI420(benchmark::State& state) {
+// OpenCV's I420 buffer is one block: Y, then U, then V; both sizes here are
+// even, as it requires.
+void BM_OpenCvBgraToI420(benchmark::State& state, int size_index,
+                         CallMode mode) {
   cv::setNumThreads(1);
-  Frames& f = Shared();
-  const cv::Mat bgra(kHeight, kWidth, CV_8UC4, f.bgra.data());
-  cv::Mat i420;
-  for (auto _ : state) {
-    cv::cvtColor(bgra, i420, cv::COLOR_BGRA2YUV_I420);
-    benchmark::ClobberMemory();
-  }
-  SetPixels(state);
+  Frames& f = FramesOf(size_index);
+  const FrameSize s = f.size;
+  const cv::Mat bgra(s.height, s.width, CV_8UC4, f.bgra.data());
+  cv::Mat i420(s.height * 3 / 2, s.width, CV_8UC1, f.i420.data());
+  RunCalls(state, mode, {{f.bgra.data(), f.bgra.size()}, {f.i420.data(), f.i420.size()}},
+           [&] { cv::cvtColor(bgra, i420, cv::COLOR_BGRA2YUV_I420); });
+  CountPixels(state, s);
 }
 
-void BM_OpenCvI420ToBgr(benchmark::State& state) {
+void BM_OpenCvI420ToBgr(benchmark::State& state, int size_index,
+                        CallMode mode) {
   cv::setNumThreads(1);
-  Frames& f = Shared();
-  std::vector<uint8_t> i420(f.y.size() + f.u.size() + f.v.size());
-  std::memcpy(i420.data(), f.y.data(), f.y.size());
-  std::memcpy(i420.data() + f.y.size(), f.u.data(), f.u.size());
-  std::memcpy(i420.data() + f.y.size() + f.u.size(), f.v.data(), f.v.size());
-  const cv::Mat yuv(kHeight * 3 / 2, kWidth, CV_8UC1, i420.data());
-  cv::Mat bgr;
-  for (auto _ : state) {
-    cv::cvtColor(yuv, bgr, cv::COLOR_YUV2BGR_I420);
-    benchmark::ClobberMemory();
-  }
-  SetPixels(state);
+  Frames& f = FramesOf(size_index);
+  const FrameSize s = f.size;
+  const cv::Mat yuv(s.height * 3 / 2, s.width, CV_8UC1, f.i420.data());
+  cv::Mat bgr(s.height, s.width, CV_8UC3, f.bgr.data());
+  RunCalls(state, mode, {{f.i420.data(), f.i420.size()}, {f.bgr.data(), f.bgr.size()}},
+           [&] { cv::cvtColor(yuv, bgr, cv::COLOR_YUV2BGR_I420); });
+  CountPixels(state, s);
 }
 
 // memcpy of the conversion's larger side: the BGRA source of an encoder or
 // the BGR destination of the decoder.
-void BM_Memcpy(benchmark::State& state, size_t bytes) {
-  std::vector<uint8_t> from(bytes, 1), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  SetPixels(state);
+void BM_Memcpy(benchmark::State& state, bool bgra, int size_index,
+               CallMode mode) {
+  Frames& f = FramesOf(size_index);
+  const std::vector<uint8_t>& from = bgra ? f.bgra : f.bgr;
+  std::vector<uint8_t> to(from.size(), 1);
+  RunCalls(state, mode, {{from.data(), from.size()}, {to.data(), to.size()}},
+           [&] { std::memcpy(to.data(), from.data(), from.size()); });
+  CountPixels(state, f.size);
 }
-
-constexpr ProcessorLevel kLevels[] = {
-    ProcessorLevel::kBaseline, ProcessorLevel::kSse41, ProcessorLevel::kAvx2};
-const char* const kLevelNames[] = {"baseline", "sse41", "avx2"};
 
 struct NamedEncoder {
   const char* name;
@@ -178,39 +202,43 @@ const NamedEncoder kEncoders[] = {{"BT709", EncodeBT709},
                                   {"BT601", EncodeBT601},
                                   {"BT601Full", EncodeBT601Full}};
 
+template <typename... Args>
+void Register(const std::string& name, CallMode mode, Args&&... args) {
+  tintwell_bench::ApplyCallMode(
+      benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...),
+      mode);
+}
+
 int RegisterAll() {
-  for (const NamedEncoder& e : kEncoders) {
-    for (int l = 0; l < 3; ++l) {
-      benchmark::RegisterBenchmark(
-          (std::string("Encode") + e.name + "/" + kLevelNames[l]).c_str(),
-          BM_Encode, e.fn, kLevels[l])
-          ->Unit(benchmark::kMicrosecond);
+  for (int si = 0; si < 2; ++si) {
+    for (CallMode mode : tintwell_bench::kCallModes) {
+      // Pacing takes 33 ms a call: the full-HD frame only.
+      if (mode == CallMode::kPaced && si != 0) continue;
+      const std::string at =
+          "/" + kSizes[si].Name() + "/" + tintwell_bench::CallModeName(mode);
+      for (int l = 0; l < kProcessorLevelCount; ++l) {
+        const ProcessorLevel level = static_cast<ProcessorLevel>(l);
+        const std::string name = ProcessorLevelName(level);
+        for (const NamedEncoder& e : kEncoders) {
+          Register(std::string("Encode") + e.name + "/" + name + at, mode,
+                   BM_Encode, e.fn, level, si, mode);
+        }
+        Register("DecodeBT601ToBGR/" + name + at, mode, BM_Decode, level, si,
+                 mode);
+      }
+      Register("libyuv/ARGBToI420" + at, mode, BM_LibyuvEncode,
+               libyuv::ARGBToI420, si, mode);
+      Register("libyuv/ARGBToJ420" + at, mode, BM_LibyuvEncode,
+               libyuv::ARGBToJ420, si, mode);
+      Register("libyuv/I420ToRGB24" + at, mode, BM_LibyuvI420ToRGB24, si,
+               mode);
+      Register("opencv/BGRA2YUV_I420" + at, mode, BM_OpenCvBgraToI420, si,
+               mode);
+      Register("opencv/YUV2BGR_I420" + at, mode, BM_OpenCvI420ToBgr, si, mode);
+      Register("memcpy/BGRA_frame" + at, mode, BM_Memcpy, true, si, mode);
+      Register("memcpy/BGR_frame" + at, mode, BM_Memcpy, false, si, mode);
     }
   }
-  for (int l = 0; l < 3; ++l) {
-    benchmark::RegisterBenchmark(
-        (std::string("DecodeBT601ToBGR/") + kLevelNames[l]).c_str(), BM_Decode,
-        kLevels[l])
-        ->Unit(benchmark::kMicrosecond);
-  }
-  benchmark::RegisterBenchmark("libyuv/ARGBToI420", BM_LibyuvEncode,
-                               libyuv::ARGBToI420)
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("libyuv/ARGBToJ420", BM_LibyuvEncode,
-                               libyuv::ARGBToJ420)
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("libyuv/I420ToRGB24", BM_LibyuvI420ToRGB24)
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("opencv/BGRA2YUV_I420", BM_OpenCvBgraToI420)
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("opencv/YUV2BGR_I420", BM_OpenCvI420ToBgr)
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("memcpy/BGRA_frame", BM_Memcpy,
-                               size_t{4} * kWidth * kHeight)
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("memcpy/BGR_frame", BM_Memcpy,
-                               size_t{3} * kWidth * kHeight)
-      ->Unit(benchmark::kMicrosecond);
   return 0;
 }
 const int kRegistered = RegisterAll();

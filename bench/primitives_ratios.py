@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Runs primitives_bench once and prints time ratios against the peers
-measured in the same run (median of the repetitions).
+measured in the same run (median of the repetitions), one table per frame
+size and call mode (hot, cold, paced; see bench/call_modes.h).
 
     bench/primitives_ratios.py [path/to/primitives_bench] [repetitions]
 
 Ratios below 1.0 mean Tintwell is faster. Pass extra benchmark flags through
-the BENCH_FLAGS environment variable (for example a --benchmark_filter).
+the BENCH_FLAGS environment variable, for example
+BENCH_FLAGS=--benchmark_filter=/3840x2160/cold to run one table only.
 """
 import json
 import os
@@ -21,10 +23,18 @@ cmd = [bench, "--benchmark_format=json", "--benchmark_repetitions=" + reps,
        "--benchmark_report_aggregates_only=true"] + os.environ.get("BENCH_FLAGS", "").split()
 report = json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True).stdout)
 
+# run_name is <conversion>/<level or peer>/<size>/<mode>[/manual_time].
 median = {}
+tables = []
 for b in report["benchmarks"]:
-    if b.get("aggregate_name") == "median" and not b.get("error_occurred"):
-        median[b["run_name"]] = b["real_time"]  # microseconds
+    if b.get("aggregate_name") != "median" or b.get("error_occurred"):
+        continue
+    parts = b["run_name"].split("/")
+    key = "/".join(parts[:4])
+    median[key] = b["real_time"]  # microseconds
+    table = "/".join(parts[2:4])
+    if table not in tables:
+        tables.append(table)
 
 
 def ratio(ours, peer):
@@ -33,31 +43,36 @@ def ratio(ours, peer):
     return "%6.2f" % (median[ours] / median[peer])
 
 
-levels = ["avx2", "sse41", "baseline"]
+levels = ["avx512", "avx2", "sse4.1", "baseline"]
 rows = [
-    ("EncodeBT709", "libyuv/ARGBToI420", "memcpy/BGRA_frame"),
-    ("EncodeBT601", "libyuv/ARGBToI420", "memcpy/BGRA_frame"),
-    ("EncodeBT709Full", "libyuv/ARGBToJ420", "memcpy/BGRA_frame"),
-    ("EncodeBT601Full", "libyuv/ARGBToJ420", "memcpy/BGRA_frame"),
-    ("DecodeBT601ToBGR", "libyuv/I420ToRGB24", "memcpy/BGR_frame"),
+    ("EncodeBT709", "libyuv/ARGBToI420", "opencv/BGRA2YUV_I420", "memcpy/BGRA_frame"),
+    ("EncodeBT601", "libyuv/ARGBToI420", "opencv/BGRA2YUV_I420", "memcpy/BGRA_frame"),
+    ("EncodeBT709Full", "libyuv/ARGBToJ420", "opencv/BGRA2YUV_I420", "memcpy/BGRA_frame"),
+    ("EncodeBT601Full", "libyuv/ARGBToJ420", "opencv/BGRA2YUV_I420", "memcpy/BGRA_frame"),
+    ("DecodeBT601ToBGR", "libyuv/I420ToRGB24", "opencv/YUV2BGR_I420", "memcpy/BGR_frame"),
 ]
-opencv = {"DecodeBT601ToBGR": "opencv/YUV2BGR_I420"}
+peers = ["libyuv/ARGBToI420", "libyuv/ARGBToJ420", "libyuv/I420ToRGB24",
+         "opencv/BGRA2YUV_I420", "opencv/YUV2BGR_I420", "memcpy/BGRA_frame",
+         "memcpy/BGR_frame"]
 
-print("1918x1078, one thread, median of %s repetitions; time ratios (ours / peer)" % reps)
-print("%-17s %-6s %9s %8s %8s %8s %8s" %
-      ("conversion", "level", "time us", "/libyuv", "/opencv", "/memcpy", "/base"))
-for name, peer, copy in rows:
-    for level in levels:
-        ours = name + "/" + level
-        if ours not in median:
-            continue
-        print("%-17s %-6s %9.0f %8s %8s %8s %8s" % (
-            name, level, median[ours], ratio(ours, peer),
-            ratio(ours, opencv.get(name, "opencv/BGRA2YUV_I420")),
-            ratio(ours, copy), ratio(ours, name + "/baseline")))
-print()
-for peer in ["libyuv/ARGBToI420", "libyuv/ARGBToJ420", "libyuv/I420ToRGB24",
-             "opencv/BGRA2YUV_I420", "opencv/YUV2BGR_I420", "memcpy/BGRA_frame",
-             "memcpy/BGR_frame"]:
-    if peer in median:
-        print("%-22s %9.0f us" % (peer, median[peer]))
+print("one thread, median of %s repetitions; time ratios (ours / peer)" % reps)
+for table in tables:
+    size, mode = table.split("/")
+    print()
+    print("%s, %s" % (size, mode))
+    print("%-17s %-8s %9s %8s %8s %8s %8s" %
+          ("conversion", "level", "time us", "/libyuv", "/opencv", "/memcpy", "/base"))
+    for name, libyuv, opencv, copy in rows:
+        for level in levels:
+            ours = "%s/%s/%s" % (name, level, table)
+            if ours not in median:
+                continue
+            print("%-17s %-8s %9.0f %8s %8s %8s %8s" % (
+                name, level, median[ours],
+                ratio(ours, libyuv + "/" + table), ratio(ours, opencv + "/" + table),
+                ratio(ours, copy + "/" + table),
+                ratio(ours, "%s/baseline/%s" % (name, table))))
+    for peer in peers:
+        key = peer + "/" + table
+        if key in median:
+            print("%-26s %9.0f us" % (peer, median[key]))

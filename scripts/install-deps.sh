@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev clang-tidy
   libyuv-dev libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libgtest-dev libbenchmark-dev pkg-config binutils
+  # the tool's pipeline tests feed it ffmpeg's y4m and have ffmpeg read its own
+  ffmpeg
 )
 
 # The MinGW-w64 cross compiler, GoogleTest's sources for it, and Wine for

@@ -1,10 +1,14 @@
 // SaveARGB32ToBMP: the header field by field, rows bottom-up from any
 // stride, read back by OpenCV's decoder where it is built, empty frames,
-// refused arguments that create nothing, wide paths, and failures of the
-// write itself.
+// refused arguments that create nothing, wide paths, failures of the write
+// itself, and, where writes can return short or meet a closed pipe (POSIX),
+// both of those.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/scratch_directory.h"
@@ -20,6 +25,15 @@
 
 #if defined(TINTWELL_TEST_HAS_OPENCV_IMGCODECS)
 #include <opencv2/imgcodecs.hpp>
+#endif
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -256,5 +270,141 @@ TEST(BmpWriter, FailedWriteReturnsZero) {
   EXPECT_EQ(stat("/dev/full", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
+
+#if !defined(_WIN32)
+// Short writes and SIGPIPE: a FIFO, interval timers and signal masks.
+
+// Reads a FIFO in small pieces, pausing between them so the writer keeps
+// finding the pipe full; stops after `limit` bytes (closing its end) or at
+// the end of the data.
+std::vector<uint8_t> DrainFifo(const std::string& path, size_t piece,
+                               size_t limit) {
+  std::vector<uint8_t> got;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return got;
+  std::vector<uint8_t> buffer(piece);
+  while (got.size() < limit) {
+    const ssize_t n = read(fd, buffer.data(),
+                           std::min(piece, limit - got.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got.insert(got.end(), buffer.begin(), buffer.begin() + n);
+    const timespec pause = {0, 20000};
+    nanosleep(&pause, nullptr);
+  }
+  close(fd);
+  return got;
+}
+
+std::atomic<int> alarms{0};
+void CountAlarm(int) { alarms.fetch_add(1, std::memory_order_relaxed); }
+
+// A blocking write to a pipe returns short when a signal arrives after some
+// bytes went through. A timer interrupts the writer thousands of times while
+// a slow reader drains the FIFO, so the writer resumes in the middle of rows
+// and of batches; the bytes read must be those of the same frame written to
+// a regular file.
+TEST_F(BmpWriterTest, ShortWritesResumeWhereTheyStopped) {
+  Frame frame(1000, 300, 1000 * 4 + 12, 8);
+  ASSERT_EQ(Save("reference.bmp", frame), 1);
+  const std::vector<uint8_t> expected = ReadFile("reference.bmp");
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  // Only this thread takes the timer's signal: the reader blocks it.
+  sigset_t alarm_only;
+  sigemptyset(&alarm_only);
+  sigaddset(&alarm_only, SIGALRM);
+  pthread_sigmask(SIG_BLOCK, &alarm_only, nullptr);
+  std::vector<uint8_t> got;
+  std::thread reader([&] { got = DrainFifo(fifo, 4096, SIZE_MAX); });
+  pthread_sigmask(SIG_UNBLOCK, &alarm_only, nullptr);
+
+  struct sigaction action = {};
+  action.sa_handler = CountAlarm;  // no SA_RESTART: writes return short
+  sigemptyset(&action.sa_mask);
+  struct sigaction old_action;
+  ASSERT_EQ(sigaction(SIGALRM, &action, &old_action), 0);
+  const itimerval every_100us = {{0, 100}, {0, 100}};
+  alarms = 0;
+  setitimer(ITIMER_REAL, &every_100us, nullptr);
+  const std::wstring wide = WidePath("fifo");
+  const int32_t result = SaveARGB32ToBMP(wide.c_str(), frame.first_row,
+                                         frame.width, frame.stride,
+                                         frame.height);
+  const itimerval off = {};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigaction(SIGALRM, &old_action, nullptr);
+  reader.join();
+
+  EXPECT_EQ(result, 1);
+  EXPECT_GT(alarms.load(), 10) << "the writer was hardly interrupted";
+  ASSERT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected);
+}
+
+// The outcome of one BMP write to a FIFO whose reader leaves after the
+// headers, seen from the child process that wrote it.
+enum BrokenPipeOutcome {
+  kReturnedZero = 0,
+  kReturnedOne = 1,
+  kMaskChanged = 2,
+  kPendingChanged = 3,
+  kHandlerChanged = 4,
+};
+
+bool SigpipePending() {
+  sigset_t pending;
+  sigpending(&pending);
+  return sigismember(&pending, SIGPIPE) == 1;
+}
+
+// Runs in a child: writes a frame larger than a pipe holds to `fifo` while
+// a reader takes the 54 header bytes and closes, then checks that SIGPIPE's
+// mask, pending state and disposition are what they were before.
+int WriteToLeavingReader(const std::string& fifo, bool pending_before) {
+  signal(SIGPIPE, SIG_DFL);
+  sigset_t pipe_only, mask_before, mask_after;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  if (pending_before) {
+    pthread_sigmask(SIG_BLOCK, &pipe_only, nullptr);
+    raise(SIGPIPE);
+  }
+  pthread_sigmask(SIG_BLOCK, nullptr, &mask_before);
+  std::thread reader([&] { DrainFifo(fifo, 54, 54); });
+  Frame frame(512, 512, 512 * 4, 9);
+  std::wstring wide(fifo.begin(), fifo.end());
+  const int32_t result = SaveARGB32ToBMP(wide.c_str(), frame.first_row, 512,
+                                         512 * 4, 512);
+  reader.join();
+  pthread_sigmask(SIG_BLOCK, nullptr, &mask_after);
+  struct sigaction disposition;
+  sigaction(SIGPIPE, nullptr, &disposition);
+  if (sigismember(&mask_before, SIGPIPE) != sigismember(&mask_after, SIGPIPE)) {
+    return kMaskChanged;
+  }
+  if (SigpipePending() != pending_before) return kPendingChanged;
+  if (disposition.sa_handler != SIG_DFL) return kHandlerChanged;
+  return result == 0 ? kReturnedZero : kReturnedOne;
+}
+
+// With the default disposition, SIGPIPE would end the host. The writer
+// returns 0 instead, consumes only the signal its own write raised, and
+// leaves the host's signal state as it found it.
+TEST_F(BmpWriterTest, ClosedPipeReturnsZeroAndLeavesTheHostAlive) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (bool pending_before : {false, true}) {
+    SCOPED_TRACE(pending_before ? "SIGPIPE already pending"
+                                : "nothing pending");
+    const std::string fifo = (dir_ / "fifo").string();
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EXIT(_exit(WriteToLeavingReader(fifo, pending_before)),
+                ::testing::ExitedWithCode(kReturnedZero), "");
+  }
+}
+
+#endif  // !defined(_WIN32)
 
 }  // namespace

@@ -2,15 +2,18 @@
 // decodes it back, and reports how close the round trip comes and how long
 // each conversion takes; optionally writes the results as BMP snapshots.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "commands.h"
+#include "replacing_output.h"
 #include "test_card.h"
 #include "tintwell.h"
 #include "tool_io.h"
@@ -61,16 +64,15 @@ double TimeMs(Convert convert) {
   return ms[ms.size() / 2];
 }
 
-// Writes a BGRA frame of the card's size into dir; false on failure.
+// Writes a BGRA frame of the card's size into dir, whole or not at all;
+// false on failure.
 bool Snapshot(const std::string& dir, const char* name,
               const std::vector<uint8_t>& bgra, std::vector<std::string>* done) {
   if (dir.empty()) return true;
   const std::string path = dir + "/" + name;
-  std::wstring wide;
-  if (!ToWidePath(path, &wide) ||
-      SaveARGB32ToBMP(wide.c_str(), bgra.data(), kCard.width, kCard.width * 4,
-                      kCard.height) != 1) {
-    Fail("cannot write '" + path + "'");
+  std::string error;
+  if (!WriteSnapshot(path, bgra, kCard, &error)) {
+    Fail(error);
     return false;
   }
   done->push_back(path);
@@ -81,13 +83,16 @@ bool Snapshot(const std::string& dir, const char* name,
 
 int RunDemo(const Options& options) {
   if (!options.inputs.empty()) {
-    std::fprintf(stderr, "tintwell-snap: demo takes no input file\n");
-    return kExitUsage;
+    return UsageError("demo takes no input file");
   }
   const std::string& dir = options.output;
   if (!dir.empty()) {
+    std::filesystem::path native;
+    if (!NativePath(dir, &native)) {
+      return Fail("output name '" + dir + "' is not valid text");
+    }
     std::error_code ec;
-    std::filesystem::create_directories(FilePath(dir), ec);
+    std::filesystem::create_directories(native, ec);
     if (ec) return Fail("cannot create '" + dir + "': " + ec.message());
   }
   const int w = kCard.width, h = kCard.height;
@@ -174,13 +179,20 @@ int RunDemo(const Options& options) {
   if (!dir.empty() && encoded) {
     // The card as a raw 4:2:0 file, ready for the decode command.
     const std::string raw = dir + "/test-card-bt601.yuv";
-    std::FILE* f = OpenFile(raw, "wb");
-    const bool saved = f != nullptr &&
-                       std::fwrite(y.data(), 1, y.size(), f) == y.size() &&
-                       std::fwrite(u.data(), 1, u.size(), f) == u.size() &&
-                       std::fwrite(v.data(), 1, v.size(), f) == v.size();
-    if (f == nullptr || std::fclose(f) != 0 || !saved) {
-      ok = Fail("cannot write '" + raw + "'") == 0;
+    ReplacingOutput out;
+    std::string error;
+    auto put = [&](const std::vector<uint8_t>& plane) {
+      return std::fwrite(plane.data(), 1, plane.size(), out.stream()) ==
+             plane.size();
+    };
+    if (!out.Begin(raw, ReplacingOutput::Writer::kStream, &error)) {
+      ok = Fail(error) == 0;
+    } else if (!put(y) || !put(u) || !put(v)) {
+      error = "cannot write '" + raw + "': " + std::strerror(errno);
+      out.Abandon();
+      ok = Fail(error) == 0;
+    } else if (!out.Commit(&error)) {
+      ok = Fail(error) == 0;
     } else {
       written.push_back(raw);
     }

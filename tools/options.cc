@@ -51,6 +51,19 @@ bool ParseFrameSize(const std::string& text, FrameSize* size) {
   return true;
 }
 
+bool ParseFrameRate(const std::string& text, FrameRate* rate) {
+  const size_t sep = text.find_first_of(":/");
+  int64_t num = 0, den = 1;
+  if (!ParseNumber(text.substr(0, sep), 1, INT32_MAX, &num)) return false;
+  if (sep != std::string::npos &&
+      !ParseNumber(text.substr(sep + 1), 1, INT32_MAX, &den)) {
+    return false;
+  }
+  rate->num = static_cast<int32_t>(num);
+  rate->den = static_cast<int32_t>(den);
+  return true;
+}
+
 bool ParseOptions(int argc, char** argv, Options* options,
                   std::string* error) {
   int i = 1;
@@ -91,6 +104,10 @@ bool ParseOptions(int argc, char** argv, Options* options,
       options->quiet = true;
       continue;
     }
+    if (arg == "--y4m") {
+      options->y4m = true;
+      continue;
+    }
     // Options with a value: "--name value" or "--name=value".
     std::string name = arg, value;
     bool has_value = false;
@@ -101,7 +118,8 @@ bool ParseOptions(int argc, char** argv, Options* options,
       has_value = true;
     }
     if (name == "-o") name = "--output";
-    const char* const kValued[] = {"--size", "--matrix", "--frames", "--start",
+    const char* const kValued[] = {"--size",  "--matrix",       "--frames",
+                                   "--start", "--start-number", "--rate",
                                    "--output"};
     bool known = false;
     for (const char* k : kValued) known = known || name == k;
@@ -123,6 +141,19 @@ bool ParseOptions(int argc, char** argv, Options* options,
         return false;
       }
       options->has_size = true;
+    } else if (name == "--rate") {
+      if (!ParseFrameRate(value, &options->rate)) {
+        *error = "bad --rate '" + value +
+                 "': expected frames per second such as 25 or 30000:1001";
+        return false;
+      }
+    } else if (name == "--start-number") {
+      if (!ParseNumber(value, 0, INT64_MAX, &options->start_number)) {
+        *error = "bad --start-number '" + value +
+                 "': expected a number from 0";
+        return false;
+      }
+      options->has_start_number = true;
     } else if (name == "--matrix") {
       options->matrix = FindMatrix(value);
       if (options->matrix == nullptr) {
@@ -130,6 +161,7 @@ bool ParseOptions(int argc, char** argv, Options* options,
                  "': choose bt709, bt709full, bt601 or bt601full";
         return false;
       }
+      options->has_matrix = true;
     } else if (name == "--frames") {
       if (!ParseNumber(value, 1, INT64_MAX, &options->frames)) {
         *error = "bad --frames '" + value + "': expected a count of 1 or more";
@@ -159,21 +191,32 @@ void PrintUsage() {
       "      Encode and decode a built-in test card with every colour matrix\n"
       "      and report the round-trip error and speed; with --output, also\n"
       "      write the card and its round trips as BMP files into DIR.\n"
-      "  tintwell-snap decode --size WxH [--matrix M] [--start K] [--frames N]\n"
-      "                       [--output PREFIX] INPUT\n"
+      "  tintwell-snap decode [--size WxH] [--matrix M] [--start K] [--frames N]\n"
+      "                       [--output NAMES] [--start-number S] INPUT\n"
       "      Read raw planar 4:2:0 frames (each frame the Y plane, then U,\n"
-      "      then V; chroma planes of ceil(W/2) x ceil(H/2)) and write one\n"
-      "      BMP snapshot per frame, PREFIX-NNNN.bmp (default PREFIX: INPUT\n"
-      "      without its extension).\n"
+      "      then V; chroma planes of ceil(W/2) x ceil(H/2); needs --size) or\n"
+      "      a y4m stream (4:2:0, progressive; its header gives the size and,\n"
+      "      with XCOLORRANGE, the default matrix) and write one BMP snapshot\n"
+      "      per frame. INPUT - is standard input. NAMES is a pattern such as\n"
+      "      shots/f-%%04d.bmp, a prefix P for P-0000.bmp, a directory DIR/ for\n"
+      "      DIR/NAME-0000.bmp, or one FILE.bmp for a single frame (default:\n"
+      "      INPUT without its extension as the prefix). Snapshots are numbered\n"
+      "      by their frame in INPUT, or from S.\n"
       "  tintwell-snap encode [--size WxH] [--matrix M] [--start K] [--frames N]\n"
-      "                       [--output OUTPUT] INPUT...\n"
-      "      Encode BMP files (24- or 32-bit; names ending in .bmp) or a file\n"
-      "      of raw BGRA frames (needs --size) into one raw planar 4:2:0 file\n"
-      "      (default OUTPUT: the first INPUT with extension .yuv).\n"
+      "                       [--y4m] [--rate R] [--output OUTPUT] INPUT...\n"
+      "      Encode BMP files (24- or 32-bit; names ending in .bmp) or raw\n"
+      "      BGRA frames (needs --size; - is standard input) into one raw\n"
+      "      planar 4:2:0 file, or y4m when OUTPUT ends in .y4m or with --y4m.\n"
+      "      OUTPUT - is standard output (default: the first INPUT with\n"
+      "      extension .yuv or .y4m).\n"
+      "\n"
+      "Every file written replaces its target only when complete; a failed\n"
+      "or interrupted run leaves an existing target as it was.\n"
       "\n"
       "Options:\n"
       "  --size WxH     frame size in pixels, each side 1..%d\n"
-      "  --matrix M     colour matrix, default bt601:\n",
+      "  --matrix M     colour matrix, default bt601 (decode of y4m tagged\n"
+      "                 XCOLORRANGE=FULL: bt601full):\n",
       kMaxSide);
   for (const MatrixName& m : kMatrixNames) {
     std::printf("                   %-10s %s\n", m.name, m.description);
@@ -181,8 +224,11 @@ void PrintUsage() {
   std::printf(
       "  --start K      skip the first K frames of the input (default 0)\n"
       "  --frames N     convert N frames (default: all that follow)\n"
+      "  --start-number S  number of the first snapshot\n"
+      "  --y4m          encode: write y4m whatever OUTPUT is called\n"
+      "  --rate R       encode: y4m frame rate, N or N:D (default 25)\n"
       "  -o, --output   where to write, as described per command\n"
-      "  -q, --quiet    no progress line\n"
+      "  -q, --quiet    no summary and no progress line on standard error\n"
       "  -h, --help     this text\n"
       "  --version      the tool's version\n");
 }

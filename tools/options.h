@@ -17,6 +17,12 @@ struct FrameSize {
   int height = 0;
 };
 
+// Frames per second as a fraction, as y4m states it.
+struct FrameRate {
+  int32_t num = 25;
+  int32_t den = 1;
+};
+
 struct MatrixName {
   int32_t selector;
   const char* name;
@@ -33,10 +39,16 @@ struct Options {
   bool has_size = false;
   FrameSize size;
   const MatrixName* matrix = &kMatrixNames[2];  // bt601: untagged video
+  bool has_matrix = false;
   bool has_frames = false;
   int64_t frames = 0;
   int64_t start = 0;
+  // Number of the first snapshot; by default the frame's number in the input.
+  bool has_start_number = false;
+  int64_t start_number = 0;
   std::string output;
+  bool y4m = false;  // encode: write y4m whatever the output's name
+  FrameRate rate;
   bool quiet = false;
   std::vector<std::string> inputs;
 };
@@ -47,6 +59,9 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error);
 // Parses "WxH" (for example 1280x720); false unless both sides are in
 // 1..kMaxSide.
 bool ParseFrameSize(const std::string& text, FrameSize* size);
+
+// Parses "N", "N:D" or "N/D" with N and D in 1..INT32_MAX.
+bool ParseFrameRate(const std::string& text, FrameRate* rate);
 
 void PrintUsage();
 

@@ -1,6 +1,7 @@
 #include "progress.h"
 
 #include <cstdio>
+#include <string>
 
 #if defined(_WIN32)
 #include <io.h>
@@ -48,17 +49,20 @@ void EndAnyProgressLine() {
 void Progress::Update(int64_t done) {
   if (quiet_) return;
   const Clock::time_point now = Clock::now();
-  if (now - start_ < kQuietStart && done < total_) return;
-  if (!shown_ && done >= total_) return;  // finished before it was worth it
+  // A stream's frames are counted as they arrive: its total is unknown.
+  const bool finished = total_ >= 0 && done >= total_;
+  if (now - start_ < kQuietStart && !finished) return;
+  if (!shown_ && finished) return;  // finished before it was worth it
   if (shown_ && now - last_ < (terminal_ ? kTerminalEvery : kLogEvery) &&
-      done < total_) {
+      !finished) {
     return;
   }
   const double seconds = std::chrono::duration<double>(now - start_).count();
-  std::fprintf(stderr, "%s%s: %lld/%lld frames, %.1f s%s", terminal_ ? "\r" : "",
-               label_, static_cast<long long>(done),
-               static_cast<long long>(total_), seconds,
-               terminal_ ? "   " : "\n");
+  const std::string of_total =
+      total_ >= 0 ? "/" + std::to_string(total_) : std::string();
+  std::fprintf(stderr, "%s%s: %lld%s frames, %.1f s%s", terminal_ ? "\r" : "",
+               label_, static_cast<long long>(done), of_total.c_str(),
+               seconds, terminal_ ? "   " : "\n");
   std::fflush(stderr);
   shown_ = true;
   if (terminal_) open_line = this;

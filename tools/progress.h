@@ -11,6 +11,7 @@ namespace tintwell_tools {
 
 class Progress {
  public:
+  // A negative total is unknown (frames from a stream).
   Progress(const char* label, int64_t total, bool quiet);
   ~Progress();
   Progress(const Progress&) = delete;

@@ -1,12 +1,14 @@
 // tintwell-snap: inspect raw video with the Tintwell library. Decodes raw
-// planar 4:2:0 files to BMP snapshots, encodes BMP or raw BGRA frames to raw
-// 4:2:0, and without arguments runs a demo on a built-in test card.
+// planar 4:2:0 or y4m to BMP snapshots, encodes BMP or raw BGRA frames to
+// raw 4:2:0 or y4m, and without arguments runs a demo on a built-in test
+// card.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "commands.h"
 #include "options.h"
+#include "replacing_output.h"
 #include "tool_io.h"
 #include "wide_path.h"
 
@@ -16,13 +18,8 @@ int Run(int argc, char** argv) {
   using namespace tintwell_tools;
   Options options;
   std::string error;
-  if (!ParseOptions(argc, argv, &options, &error)) {
-    std::fprintf(stderr,
-                 "tintwell-snap: %s\nTry 'tintwell-snap --help' for the "
-                 "commands and options.\n",
-                 error.c_str());
-    return kExitUsage;
-  }
+  if (!ParseOptions(argc, argv, &options, &error)) return UsageError(error);
+  RemoveTemporaryFileOnSignals();
   switch (options.command) {
     case Command::kHelp:
       PrintUsage();

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "progress.h"
+#include "replacing_output.h"
+#include "tintwell.h"
 #include "wide_path.h"
 
 namespace tintwell_tools {
@@ -15,6 +17,32 @@ int Fail(const std::string& message) {
   EndAnyProgressLine();
   std::fprintf(stderr, "tintwell-snap: %s\n", message.c_str());
   return kExitFailure;
+}
+
+// Writes one snapshot whole, or leaves whatever was at `name` as it was.
+bool WriteSnapshot(const std::string& name, const std::vector<uint8_t>& bgra,
+                   FrameSize size, std::string* error) {
+  ReplacingOutput output;
+  if (!output.Begin(name, ReplacingOutput::Writer::kLibrary, error)) {
+    return false;
+  }
+  errno = 0;
+  if (SaveARGB32ToBMP(output.LibraryPath().c_str(), bgra.data(), size.width,
+                      size.width * 4, size.height) != 1) {
+    const int reason = errno;
+    output.Abandon();
+    *error = "cannot write '" + name + "'" +
+             (reason != 0 ? std::string(": ") + std::strerror(reason) : "");
+    return false;
+  }
+  return output.Commit(error);
+}
+
+int UsageError(const std::string& message) {
+  Fail(message);
+  std::fprintf(stderr,
+               "Try 'tintwell-snap --help' for the commands and options.\n");
+  return kExitUsage;
 }
 
 PlanarLayout PlanarLayoutFor(FrameSize size) {
@@ -28,43 +56,67 @@ PlanarLayout PlanarLayoutFor(FrameSize size) {
   return layout;
 }
 
+std::string Dims(FrameSize size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
 size_t BgraFrameBytes(FrameSize size) {
   return static_cast<size_t>(size.width) * size.height * 4;
 }
 
 InputFile::~InputFile() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (owned_) std::fclose(file_);
 }
 
 bool InputFile::Open(const std::string& path, std::string* error) {
   namespace fs = std::filesystem;
+  if (path == "-") {
+    UseBinaryMode(stdin);
+    file_ = stdin;
+    stream_ = true;
+    name_ = "standard input";
+    return true;
+  }
+  name_ = "'" + path + "'";
+  fs::path native;
+  if (!NativePath(path, &native)) {
+    *error = "input name '" + path + "' is not valid text";
+    return false;
+  }
   std::error_code ec;
-  const fs::file_status status = fs::status(FilePath(path), ec);
+  const fs::file_status status = fs::status(native, ec);
   if (ec || !fs::exists(status)) {
-    *error = "cannot open '" + path + "': " +
+    *error = "cannot open " + name_ + ": " +
              (ec ? ec.message() : std::string("no such file or directory"));
     return false;
   }
-  if (!fs::is_regular_file(status)) {
-    *error = "'" + path + "' is not a regular file";
+  if (fs::is_directory(status)) {
+    *error = "cannot read " + name_ + ": it is a directory";
     return false;
   }
-  const uintmax_t length = fs::file_size(FilePath(path), ec);
-  if (ec) {
-    *error = "cannot read the size of '" + path + "': " + ec.message();
-    return false;
+  stream_ = !fs::is_regular_file(status);
+  if (!stream_) {
+    size_ = fs::file_size(native, ec);
+    if (ec) {
+      *error = "cannot read the size of " + name_ + ": " + ec.message();
+      return false;
+    }
   }
-  file_ = OpenFile(path, "rb");
+  file_ = OpenFile(native, "rb");
   if (file_ == nullptr) {
-    *error = "cannot open '" + path + "': " + std::strerror(errno);
+    *error = "cannot open " + name_ + ": " + std::strerror(errno);
     return false;
   }
-  size_ = length;
+  owned_ = true;
   return true;
 }
 
+size_t InputFile::ReadUpTo(uint8_t* data, size_t n) {
+  return std::fread(data, 1, n, file_);
+}
+
 bool InputFile::Read(std::vector<uint8_t>* bytes) {
-  return std::fread(bytes->data(), 1, bytes->size(), file_) == bytes->size();
+  return ReadUpTo(bytes->data(), bytes->size()) == bytes->size();
 }
 
 bool InputFile::Seek(uint64_t offset) {
@@ -79,12 +131,27 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes,
                    std::string* error) {
   InputFile file;
   if (!file.Open(path, error)) return false;
+  if (file.is_stream()) {
+    *error = file.name() + " is not a regular file";
+    return false;
+  }
   bytes->resize(static_cast<size_t>(file.size()));
   if (!file.Read(bytes)) {
-    *error = "cannot read '" + path + "'";
+    *error = "cannot read " + file.name();
     return false;
   }
   return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  fs::path native_a, native_b;
+  if (a == "-" || b == "-" || !NativePath(a, &native_a) ||
+      !NativePath(b, &native_b)) {
+    return false;
+  }
+  std::error_code ec;
+  return fs::equivalent(native_a, native_b, ec) && !ec;
 }
 
 namespace {
@@ -95,6 +162,10 @@ size_t NameStart(const std::string& path) {
 }
 
 }  // namespace
+
+std::string LastComponent(const std::string& path) {
+  return path.substr(NameStart(path));
+}
 
 std::string WithoutExtension(const std::string& path) {
   const size_t dot = path.find_last_of('.');
@@ -117,8 +188,7 @@ bool HasExtension(const std::string& path, const char* extension) {
 std::string FrameCountMismatch(const std::string& path, uint64_t file_bytes,
                                FrameSize size, const char* format,
                                size_t frame_bytes) {
-  const std::string dims =
-      std::to_string(size.width) + "x" + std::to_string(size.height);
+  const std::string dims = Dims(size);
   if (file_bytes == 0) return "'" + path + "' is empty";
   return "'" + path + "' is " + std::to_string(file_bytes) +
          " bytes, not a whole number of " + dims + " " + format +

@@ -1,11 +1,15 @@
 #include "wide_path.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <string>
 
 #if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
+#else
+#include <fcntl.h>
 #endif
 
 namespace tintwell_tools {
@@ -25,22 +29,31 @@ bool ToWidePath(const std::string& path, std::wstring* wide) {
                              &(*wide)[0], n) == n;
 }
 
-std::filesystem::path FilePath(const std::string& path) {
+bool NativePath(const std::string& path, std::filesystem::path* native) {
   std::wstring wide;
-  // A name that does not convert cannot be opened; the empty path fails.
-  if (!ToWidePath(path, &wide)) return std::filesystem::path();
-  return std::filesystem::path(wide);
+  if (!ToWidePath(path, &wide)) return false;
+  *native = std::filesystem::path(wide);
+  return true;
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-  std::wstring wide;
-  if (!ToWidePath(path, &wide)) {
-    errno = EINVAL;
-    return nullptr;
-  }
-  const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-  return _wfopen(wide.c_str(), wide_mode.c_str());
+bool ToLibraryPath(const std::filesystem::path& native, std::wstring* wide) {
+  *wide = native.wstring();
+  return !wide->empty();
 }
+
+std::FILE* OpenFile(const std::filesystem::path& native, const char* mode) {
+  const std::wstring wide_mode(mode,
+                               mode + std::char_traits<char>::length(mode));
+  return _wfopen(native.c_str(), wide_mode.c_str());
+}
+
+int CreateExclusive(const std::filesystem::path& native) {
+  return _wopen(native.c_str(),
+                _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                _S_IREAD | _S_IWRITE);
+}
+
+void UseBinaryMode(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
 
 bool ArgumentsToUtf8(int argc, wchar_t** argv, std::vector<std::string>* utf8) {
   utf8->clear();
@@ -106,11 +119,26 @@ bool ToWidePath(const std::string& path, std::wstring* wide) {
   return !wide->empty();
 }
 
-std::filesystem::path FilePath(const std::string& path) { return path; }
-
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
+bool NativePath(const std::string& path, std::filesystem::path* native) {
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  *native = std::filesystem::path(path);
+  return true;
 }
+
+bool ToLibraryPath(const std::filesystem::path& native, std::wstring* wide) {
+  return ToWidePath(native.native(), wide);
+}
+
+std::FILE* OpenFile(const std::filesystem::path& native, const char* mode) {
+  return std::fopen(native.c_str(), mode);
+}
+
+// Created as fopen(path, "wb") creates, with the same permissions.
+int CreateExclusive(const std::filesystem::path& native) {
+  return ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+void UseBinaryMode(std::FILE*) {}
 
 #endif
 

@@ -1,5 +1,8 @@
-// The tool keeps every name as UTF-8; the system's file calls take them in
-// their own form (UTF-16 on Windows, the same bytes elsewhere).
+// The tool keeps every name as the command line gave it (UTF-8 text on
+// Windows, any bytes elsewhere); the system's file calls take names in their
+// own form: UTF-16 on Windows, the same bytes elsewhere. Every file the tool
+// opens, creates, stats, renames or removes by name is named through
+// NativePath, and the calls that differ on Windows are made here.
 #ifndef TINTWELL_TOOLS_WIDE_PATH_H_
 #define TINTWELL_TOOLS_WIDE_PATH_H_
 
@@ -16,11 +19,26 @@ namespace tintwell_tools {
 // the file the user meant.
 bool ToWidePath(const std::string& path, std::wstring* wide);
 
-// A UTF-8 path as std::filesystem and the stream calls take it.
-std::filesystem::path FilePath(const std::string& path);
+// The path as the system names it, for std::filesystem and the calls
+// below: the bytes on POSIX, from UTF-8 text on Windows. False when it
+// cannot name a file (empty, a zero byte, and on Windows not UTF-8).
+bool NativePath(const std::string& path, std::filesystem::path* native);
 
-// std::fopen by a UTF-8 path.
-std::FILE* OpenFile(const std::string& path, const char* mode);
+// The wide path SaveARGB32ToBMP takes for a native path. False on POSIX
+// when the bytes are not UTF-8, which the library cannot be handed.
+bool ToLibraryPath(const std::filesystem::path& native, std::wstring* wide);
+
+// std::fopen by a native path.
+std::FILE* OpenFile(const std::filesystem::path& native, const char* mode);
+
+// Creates a new file for writing, like OpenFile(native, "wb") but never
+// over an existing name, and not inherited by child processes. Returns the
+// descriptor, or -1 with errno set (EEXIST when the name is taken).
+int CreateExclusive(const std::filesystem::path& native);
+
+// Standard input or output carries bytes as they are: Windows would
+// otherwise translate line ends.
+void UseBinaryMode(std::FILE* stream);
 
 #if defined(_WIN32)
 // The UTF-16 arguments Windows gives wmain, as UTF-8. False when one holds

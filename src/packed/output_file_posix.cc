@@ -5,7 +5,10 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "packed/output_file.h"
@@ -32,6 +35,51 @@ constexpr int kMaxIovecs = IOV_MAX < kMaxBlocksPerWrite ? IOV_MAX
 #else
 constexpr int kMaxIovecs = 16;  // the least any POSIX system allows
 #endif
+
+// A write to a pipe or socket whose reader has gone raises SIGPIPE, which
+// ends a host that keeps the default disposition. While one of these lives,
+// SIGPIPE is blocked in the calling thread; a SIGPIPE that a write raised
+// meanwhile is taken off the thread's pending set before the old mask comes
+// back, so the write fails with EPIPE and nothing else happens. A SIGPIPE
+// that was pending before is left pending, and the host's handler and
+// disposition are never touched. errno is kept for the caller.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipe_only_);
+    sigaddset(&pipe_only_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    was_pending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
+    active_ = pthread_sigmask(SIG_BLOCK, &pipe_only_, &old_mask_) == 0;
+  }
+  ~SigpipeHeld() {
+    if (!active_) return;
+    const int saved_errno = errno;
+    if (raised_ && !was_pending_) {
+      // The signal is pending now unless another thread took it; waiting
+      // zero seconds consumes it without blocking either way.
+      const timespec no_wait = {0, 0};
+      while (sigtimedwait(&pipe_only_, nullptr, &no_wait) < 0 &&
+             errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+    errno = saved_errno;
+  }
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+  // Records that a write failed with EPIPE, which raised SIGPIPE.
+  void NoteBrokenPipe() { raised_ = true; }
+
+ private:
+  sigset_t pipe_only_;
+  sigset_t old_mask_;
+  bool was_pending_ = false;
+  bool active_ = false;
+  bool raised_ = false;
+};
 
 }  // namespace
 
@@ -64,10 +112,12 @@ bool OutputFile::Write(const ByteBlock* blocks, int count) {
     ++pending;
   }
   iovec* next = iov;
+  SigpipeHeld sigpipe_held;
   while (pending > 0) {
     const int batch = pending < kMaxIovecs ? pending : kMaxIovecs;
     const ssize_t written = ::writev(fd_, next, batch);
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EPIPE) sigpipe_held.NoteBrokenPipe();
     if (written <= 0) return false;
     // A short write leaves the rest of the blocks for the next round.
     size_t done = static_cast<size_t>(written);

@@ -66,7 +66,7 @@ class Widen {
   // 64 whole pixels: three plain loads, and the fourth from byte 128 so it
   // ends with the step's 192 bytes.
   void Step(const uint8_t* src, uint8_t* dst) const {
-    for (int q = 0; q < 3; ++q) {
+    for (ptrdiff_t q = 0; q < 3; ++q) {
       Store(dst + 64 * q, spread_, _mm512_loadu_si512(src + 48 * q));
     }
     Store(dst + 192, spread_high_, _mm512_loadu_si512(src + 128));
@@ -99,8 +99,8 @@ class Narrow {
  public:
   void Step(const uint8_t* src, uint8_t* dst) const {
     Reg in[4];
-    for (int q = 0; q < 4; ++q) in[q] = _mm512_loadu_si512(src + 64 * q);
-    for (int j = 0; j < 3; ++j) {
+    for (ptrdiff_t q = 0; q < 4; ++q) in[q] = _mm512_loadu_si512(src + 64 * q);
+    for (ptrdiff_t j = 0; j < 3; ++j) {
       _mm512_storeu_si512(dst + 64 * j,
                           _mm512_permutex2var_epi8(in[j], pack_[j], in[j + 1]));
     }
@@ -109,13 +109,13 @@ class Narrow {
   // address formed for a register wholly past the row.
   void Part(const uint8_t* src, uint8_t* dst, ptrdiff_t pixels) const {
     Reg in[4];
-    for (int q = 0; q < 4; ++q) {
+    for (ptrdiff_t q = 0; q < 4; ++q) {
       const ptrdiff_t n = pixels - 16 * q;
       in[q] = n <= 0 ? _mm512_setzero_si512()
                      : _mm512_maskz_loadu_epi8(FirstBits64(4 * n),
                                                src + 64 * q);
     }
-    for (int j = 0; j < 3; ++j) {
+    for (ptrdiff_t j = 0; j < 3; ++j) {
       const ptrdiff_t n = 3 * pixels - 64 * j;
       if (n <= 0) break;
       _mm512_mask_storeu_epi8(

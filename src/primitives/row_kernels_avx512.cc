@@ -72,7 +72,7 @@ struct WholeStep {
 
 class MaskedStep {
  public:
-  explicit MaskedStep(int pairs) : pairs_(pairs) {}
+  explicit MaskedStep(ptrdiff_t pairs) : pairs_(pairs) {}
 
   // 16 BGRA pixels from byte `at` (a multiple of 64) of an encoder step.
   Reg LoadPixels(const uint8_t* row, ptrdiff_t at) const {
@@ -106,7 +106,7 @@ class MaskedStep {
   }
 
  private:
-  int pairs_;
+  ptrdiff_t pairs_;
 };
 
 constexpr bool Fits16(int32_t w) { return w >= -32768 && w <= 32767; }
@@ -341,7 +341,7 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
                                      const uint8_t* row1, uint8_t* y0,
                                      uint8_t* y1, uint8_t* u, uint8_t* v) {
   Reg luma0[4], luma1[4], chroma[4];
-  for (int q = 0; q < 4; ++q) {
+  for (ptrdiff_t q = 0; q < 4; ++q) {
     const Reg p0 = io.LoadPixels(row0, 64 * q);
     const Reg p1 = io.LoadPixels(row1, 64 * q);
     luma0[q] = enc.luma.Luma(p0);
@@ -352,7 +352,7 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
         _mm512_maddubs_epi16(_mm512_shuffle_epi8(p1, k.pair_channels), k.ones);
     chroma[q] = enc.chroma.Apply(_mm512_add_epi16(s0, s1));
   }
-  for (int h = 0; h < 2; ++h) {
+  for (ptrdiff_t h = 0; h < 2; ++h) {
     // Luma of pixels 32h .. 32h + 31 of each row.
     io.StoreLuma(y0, 32 * h,
                  enc.Clamp(_mm512_permutex2var_epi8(luma0[2 * h], k.luma,
@@ -385,7 +385,7 @@ void EncodeRow(const Enc& enc, const uint8_t* bgra0, const uint8_t* bgra1,
                y1 + 2 * i, u + i, v + i);
   }
   if (i < pairs) {
-    EncodeStep(k, enc, MaskedStep(static_cast<int>(pairs - i)), bgra0 + 8 * i,
+    EncodeStep(k, enc, MaskedStep(pairs - i), bgra0 + 8 * i,
                bgra1 + 8 * i, y0 + 2 * i, y1 + 2 * i, u + i, v + i);
   }
 }
@@ -535,7 +535,7 @@ inline Reg DecodeChannelBytes(const LumaProducts& l, const ChromaTerms& c) {
 template <class Io>
 inline void StoreBgrRow(const DecodeConsts& k, const Io& io, Reg b, Reg g,
                         Reg r, uint8_t* bgr) {
-  for (int n = 0; n < 3; ++n) {
+  for (ptrdiff_t n = 0; n < 3; ++n) {
     const Reg bg = _mm512_permutex2var_epi8(b, k.bg[n], g);
     io.StoreBytes(bgr, 64 * n,
                   _mm512_mask_permutexvar_epi8(
@@ -571,7 +571,7 @@ TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts& k, const Io& io,
   StoreBgrRow(k, io, b1, g1, DecodeChannelBytes(l1, c), bgr1);
 }
 
-// The next pair's luma line, and the three lines of BGR each row writes.
+// The next pair's luma line of each row: the 64 bytes a step reads.
 constexpr int kDecodeLumaPrefetchLines = 1;
 
 void DecodeRow(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
@@ -585,7 +585,7 @@ void DecodeRow(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                bgr0 + 6 * i, bgr1 + 6 * i);
   }
   if (i < pairs) {
-    DecodeStep(k, MaskedStep(static_cast<int>(pairs - i)), y0 + 2 * i,
+    DecodeStep(k, MaskedStep(pairs - i), y0 + 2 * i,
                y1 + 2 * i, u + i, v + i, bgr0 + 6 * i, bgr1 + 6 * i);
   }
 }

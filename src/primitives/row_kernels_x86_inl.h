@@ -230,9 +230,13 @@ void DecodeRowVector(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                      const uint8_t* v, uint8_t* bgr0, uint8_t* bgr1,
                      int pairs) {
   constexpr int kStep = 8 * V::kLanes;  // pairs per step
+  // A step reads 2 * kStep luma bytes of each row, part of a 64-byte line.
+  constexpr int kStepsPerLine = 64 / (2 * kStep);
   const DecodeConsts<V> k;
+  const NextRowPair next(y0, y1);
   ptrdiff_t i = 0;
   for (; i + kStep <= pairs; i += kStep) {
+    if (i % (kStep * kStepsPerLine) == 0) next.Fetch<1>(2 * i);
     DecodeStep<V>(k, y0 + 2 * i, y1 + 2 * i, u + i, v + i, bgr0 + 6 * i,
                   bgr1 + 6 * i);
   }
@@ -521,8 +525,11 @@ void EncodeRowVector(const Encoder& enc, const uint8_t* bgra0,
                      uint8_t* v, int pairs) {
   constexpr int kStep = 8 * V::kLanes;  // blocks per step
   const EncodeConsts<V> k;
+  const NextRowPair next(bgra0, bgra1);
   ptrdiff_t i = 0;
   for (; i + kStep <= pairs; i += kStep) {
+    // The step reads 8 * kStep bytes, kLanes lines, of each source row.
+    next.Fetch<V::kLanes>(8 * i);
     EncodeStep<V>(k, enc, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i, y1 + 2 * i,
                   u + i, v + i);
   }

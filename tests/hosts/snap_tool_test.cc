@@ -4,150 +4,15 @@
 // BMP files are read back with OpenCV's decoder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
 
-#include "tintwell.h"
+#include "snap_support.h"
 
-namespace fs = std::filesystem;
-
+namespace tintwell_snap_test {
 namespace {
-
-struct ToolRun {
-  int exit_code;
-  std::string output;  // standard output and standard error together
-};
-
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
-}
-
-ToolRun RunTool(const std::vector<std::string>& args) {
-  std::string command = Quote(TINTWELL_SNAP);
-  for (const std::string& a : args) command += " " + Quote(a);
-  command += " 2>&1";
-  ToolRun run{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    run.output.append(buffer, n);
-  }
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-class SnapTool : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("tintwell-snap-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name); }
-
-  static void WriteFile(const std::string& path,
-                        const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
-  static std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
-  size_t FileCount() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(dir_),
-                                             fs::directory_iterator()));
-  }
-
-  fs::path dir_;
-};
-
-std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::vector<uint8_t> bytes(n);
-  for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-  return bytes;
-}
-
-size_t ChromaSide(int side) { return static_cast<size_t>(side + 1) / 2; }
-
-size_t PlanarFrameBytes(int w, int h) {
-  return static_cast<size_t>(w) * h + 2 * ChromaSide(w) * ChromaSide(h);
-}
-
-// The library's decode of one raw 4:2:0 frame.
-std::vector<uint8_t> DecodeFrame(const uint8_t* frame, int w, int h,
-                                 int32_t selector) {
-  const size_t cw = ChromaSide(w), chroma = cw * ChromaSide(h);
-  const uint8_t* y = frame;
-  const uint8_t* u = y + static_cast<size_t>(w) * h;
-  const uint8_t* v = u + chroma;
-  std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4);
-  EXPECT_EQ(YUV420ToBGRA(bgra.data(), w, h, y, w, u, static_cast<int>(cw), v,
-                         static_cast<int>(cw), selector),
-            1);
-  return bgra;
-}
-
-// The library's encode of one even-sized BGRA frame, as raw 4:2:0 bytes.
-std::vector<uint8_t> EncodeFrame(const uint8_t* bgra, int w, int h,
-                                 int32_t selector) {
-  std::vector<uint8_t> frame(PlanarFrameBytes(w, h));
-  uint8_t* y = frame.data();
-  uint8_t* u = y + static_cast<size_t>(w) * h;
-  uint8_t* v = u + (w / 2) * (h / 2);
-  EXPECT_EQ(BGRAToYUV420(y, w, u, w / 2, v, w / 2, bgra, w, h, selector), 1);
-  return frame;
-}
-
-// B, G, R of a snapshot read with OpenCV equal those of the expected frame.
-void ExpectSnapshot(const std::string& path, const std::vector<uint8_t>& bgra,
-                    int w, int h) {
-  const cv::Mat image = cv::imread(path, cv::IMREAD_COLOR);
-  ASSERT_FALSE(image.empty()) << path;
-  ASSERT_EQ(image.cols, w);
-  ASSERT_EQ(image.rows, h);
-  int mismatches = 0;
-  for (int r = 0; r < h; ++r) {
-    for (int c = 0; c < w; ++c) {
-      const cv::Vec3b got = image.at<cv::Vec3b>(r, c);
-      const uint8_t* want = &bgra[(static_cast<size_t>(r) * w + c) * 4];
-      for (int k = 0; k < 3; ++k) mismatches += got[k] != want[k];
-    }
-  }
-  EXPECT_EQ(mismatches, 0) << path;
-}
-
-struct Matrix {
-  const char* name;
-  int32_t selector;
-};
-constexpr Matrix kMatrices[] = {{"bt709", TINTWELL_BT709},
-                                {"bt709full", TINTWELL_BT709_FULL},
-                                {"bt601", TINTWELL_BT601},
-                                {"bt601full", TINTWELL_BT601_FULL}};
 
 TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
   // Two 4x4 frames of 24 bytes, and a file one byte too long.
@@ -198,12 +63,12 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
        "67 bytes, not a whole number of 4x4 BGRA frames"},
       {{"encode", Path("short.bmp")}, 1, "BMP truncated"},
       {{"encode", Path("none.bmp")}, 1, "cannot open"},
-      // Found only when its turn comes: the partial output is removed.
+      // A later input of another size is found before anything is written.
       {{"encode", "--size", "4x4", Path("one.bgra"), Path("6x4.bmp"), "-o",
         Path("out.yuv")},
        1, "is 6x4, not 4x4"},
       {{"encode", Path("6x4.bmp"), "-o", Path("no-such-dir/out.yuv")}, 1,
-       "cannot create"},
+       "out.yuv': No such file or directory"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -216,6 +81,11 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
     if (c.message != nullptr) {
       EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
       EXPECT_EQ(run.output.rfind("tintwell-snap: ", 0), 0u) << run.output;
+      if (c.exit_code == 2) {
+        EXPECT_NE(run.output.find("Try 'tintwell-snap --help'"),
+                  std::string::npos)
+            << run.output;
+      }
       EXPECT_EQ(FileCount(), files_before);
     } else {
       fs::remove(Path("two-0000.bmp"));
@@ -428,3 +298,4 @@ TEST_F(SnapTool, DemoRunsWithoutArgumentsAndWritesSnapshotsOnRequest) {
 }
 
 }  // namespace
+}  // namespace tintwell_snap_test

@@ -46,14 +46,15 @@ TEST(ToolPaths, Utf8NameReachesTheSystemAsUtf16) {
 
   tintwell::testing::ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
-  const std::string path = dir.path().u8string() + "/" + kUtf8Name;
-  std::FILE* file = OpenFile(path, "wb");
+  std::filesystem::path native;
+  ASSERT_TRUE(NativePath(dir.path().u8string() + "/" + kUtf8Name, &native));
+  std::FILE* file = OpenFile(native, "wb");
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(std::fwrite("tintwell", 1, 8, file), 8u);
   EXPECT_EQ(std::fclose(file), 0);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{kUtf8Name});
   EXPECT_EQ(dir.ReadFile(kUtf8Name).size(), 8u);
-  EXPECT_TRUE(std::filesystem::is_regular_file(FilePath(path)));
+  EXPECT_TRUE(std::filesystem::is_regular_file(native));
 }
 
 TEST(ToolPaths, WhatIsNoUtf8NameIsRefused) {
@@ -68,8 +69,9 @@ TEST(ToolPaths, WhatIsNoUtf8NameIsRefused) {
   };
   for (const std::string& name : refused) {
     std::wstring wide;
+    std::filesystem::path native;
     EXPECT_FALSE(ToWidePath(name, &wide)) << "byte count " << name.size();
-    EXPECT_EQ(OpenFile(name, "wb"), nullptr) << "byte count " << name.size();
+    EXPECT_FALSE(NativePath(name, &native)) << "byte count " << name.size();
   }
 }
 

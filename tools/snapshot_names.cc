@@ -1,0 +1,108 @@
+#include "snapshot_names.h"
+
+#include "tool_io.h"
+
+namespace tintwell_tools {
+namespace {
+
+// Today's prefix form: PREFIX-0000.bmp.
+constexpr int kPrefixDigits = 4;
+constexpr int kMaxDigits = 20;
+
+bool EndsWithSeparator(const std::string& path) {
+  if (path.empty()) return false;
+  const char last = path.back();
+#if defined(_WIN32)
+  if (last == '\\') return true;
+#endif
+  return last == '/';
+}
+
+}  // namespace
+
+bool SnapshotNames::Parse(const std::string& output, const std::string& input,
+                          std::string* error) {
+  if (output == "-") {
+    *error = "decode writes BMP files, not a stream: -o - is for encode";
+    return false;
+  }
+  const bool from_input = output.empty() || EndsWithSeparator(output);
+  if (from_input) {
+    if (input == "-") {
+      *error = "standard input has no name to derive snapshot names from; "
+               "give -o PREFIX or a pattern such as -o f-%04d.bmp";
+      return false;
+    }
+    const std::string name = WithoutExtension(
+        output.empty() ? input : LastComponent(input));
+    before_ = output + name + "-";
+    after_ = ".bmp";
+    width_ = kPrefixDigits;
+    zero_pad_ = true;
+    return true;
+  }
+  if (output.find('%') == std::string::npos) {
+    if (HasExtension(output, ".bmp")) {
+      before_ = output;
+      numbered_ = false;
+      return true;
+    }
+    before_ = output + "-";
+    after_ = ".bmp";
+    width_ = kPrefixDigits;
+    zero_pad_ = true;
+    return true;
+  }
+  // A printf-style pattern, read here rather than handed to printf.
+  bool has_number = false;
+  std::string* text = &before_;
+  for (size_t i = 0; i < output.size(); ++i) {
+    if (output[i] != '%') {
+      *text += output[i];
+      continue;
+    }
+    size_t j = i + 1;
+    if (j < output.size() && output[j] == '%') {
+      *text += '%';
+      i = j;
+      continue;
+    }
+    const bool zero = j < output.size() && output[j] == '0';
+    if (zero) ++j;
+    int width = 0;
+    while (j < output.size() && output[j] >= '0' && output[j] <= '9' &&
+           width <= kMaxDigits) {
+      width = width * 10 + (output[j] - '0');
+      ++j;
+    }
+    if (j >= output.size() || output[j] != 'd' || width > kMaxDigits) {
+      *error = "bad output pattern '" + output +
+               "': use %d, %4d or %04d for the frame number and %% for %";
+      return false;
+    }
+    if (has_number) {
+      *error = "bad output pattern '" + output +
+               "': it holds more than one frame number";
+      return false;
+    }
+    has_number = true;
+    zero_pad_ = zero;
+    width_ = width;
+    text = &after_;
+    i = j;
+  }
+  numbered_ = has_number;
+  return true;
+}
+
+std::string SnapshotNames::Name(int64_t number) const {
+  if (!numbered_) return before_;
+  // Frame numbers are never negative: they count from 0 or --start-number.
+  const std::string digits = std::to_string(number);
+  const size_t wanted = static_cast<size_t>(width_);
+  const std::string fill(digits.size() < wanted ? wanted - digits.size() : 0,
+                         zero_pad_ ? '0' : ' ');
+  return before_ + fill + digits + after_;
+}
+
+}  // namespace tintwell_tools
