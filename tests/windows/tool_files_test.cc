@@ -55,33 +55,29 @@ class ToolFiles : public ::testing::Test {
   tintwell::testing::ScratchDirectory scratch_;
 };
 
-TEST_F(ToolFiles, StreamOutputReplacesItsTargetWhenCommitted) {
-  Put(kFileName, "old");
-  ReplacingOutput out;
-  std::string error;
-  ASSERT_TRUE(out.Begin(Utf8Path(kFileName), ReplacingOutput::Writer::kStream,
-                        &error))
-      << error;
-  ASSERT_EQ(std::fwrite("new frames", 1, 10, out.stream()), 10u);
-  ASSERT_EQ(std::fflush(out.stream()), 0);
-  EXPECT_EQ(Contents(kFileName), "old");
-  EXPECT_EQ(Entries().size(), 2u) << "the temporary file beside the target";
-  ASSERT_TRUE(out.Commit(&error)) << error;
-  EXPECT_EQ(Contents(kFileName), "new frames");
-  EXPECT_EQ(Entries(), std::vector<std::string>{kFileName});
-}
-
-TEST_F(ToolFiles, AbandonedOutputLeavesTheTarget) {
-  Put(kFileName, "old");
-  ReplacingOutput out;
-  std::string error;
-  ASSERT_TRUE(out.Begin(Utf8Path(kFileName), ReplacingOutput::Writer::kStream,
-                        &error))
-      << error;
-  std::fwrite("half a frame", 1, 12, out.stream());
-  out.Abandon();
-  EXPECT_EQ(Contents(kFileName), "old");
-  EXPECT_EQ(Entries(), std::vector<std::string>{kFileName});
+// Written beside the target, which keeps its bytes until the commit; an
+// abandoned output leaves it as it was. Either way one entry is left.
+TEST_F(ToolFiles, StreamOutputReplacesItsTargetOnlyWhenCommitted) {
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "committed" : "abandoned");
+    Put(kFileName, "old");
+    ReplacingOutput out;
+    std::string error;
+    ASSERT_TRUE(out.Begin(Utf8Path(kFileName),
+                          ReplacingOutput::Writer::kStream, &error))
+        << error;
+    ASSERT_EQ(std::fwrite("new frames", 1, 10, out.stream()), 10u);
+    ASSERT_EQ(std::fflush(out.stream()), 0);
+    EXPECT_EQ(Contents(kFileName), "old");
+    EXPECT_EQ(Entries().size(), 2u) << "the temporary file beside the target";
+    if (commit) {
+      ASSERT_TRUE(out.Commit(&error)) << error;
+    } else {
+      out.Abandon();
+    }
+    EXPECT_EQ(Contents(kFileName), commit ? "new frames" : "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{kFileName});
+  }
 }
 
 TEST_F(ToolFiles, SnapshotGoesThroughTheLibraryUnderItsName) {
