@@ -116,29 +116,22 @@ void BM_Memcpy(benchmark::State& state, size_t bytes, CallMode mode) {
             });
 }
 
-template <typename... Args>
-void Register(const std::string& name, CallMode mode, Args&&... args) {
-  tintwell_bench::ApplyCallMode(
-      benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...),
-      mode);
-}
-
 // Names: <direction>/<tintwell, libyuv or level>/<mode>, memcpy/<size>/<mode>.
 int RegisterRepacking() {
   for (CallMode mode : {CallMode::kHot, CallMode::kCold}) {
     const std::string at = std::string("/") + tintwell_bench::CallModeName(mode);
     for (const Direction& d : kDirections) {
       const std::string name = d.name;
-      Register(name + "/tintwell" + at, mode, BM_Export, d, mode);
-      Register(name + "/libyuv" + at, mode, BM_Libyuv, d, mode);
+      tintwell_bench::RegisterInMode(name + "/tintwell" + at, mode, BM_Export, d, mode);
+      tintwell_bench::RegisterInMode(name + "/libyuv" + at, mode, BM_Libyuv, d, mode);
       for (int l = 0; l < tintwell::kProcessorLevelCount; ++l) {
         const auto level = static_cast<tintwell::ProcessorLevel>(l);
-        Register(name + "/" + tintwell::ProcessorLevelName(level) + at, mode,
+        tintwell_bench::RegisterInMode(name + "/" + tintwell::ProcessorLevelName(level) + at, mode,
                  BM_Level, d, level, mode);
       }
     }
-    Register("memcpy/BGRA_frame" + at, mode, BM_Memcpy, kBgraBytes, mode);
-    Register("memcpy/BGR_frame" + at, mode, BM_Memcpy, kBgrBytes, mode);
+    tintwell_bench::RegisterInMode("memcpy/BGRA_frame" + at, mode, BM_Memcpy, kBgraBytes, mode);
+    tintwell_bench::RegisterInMode("memcpy/BGR_frame" + at, mode, BM_Memcpy, kBgrBytes, mode);
   }
   return 0;
 }

@@ -202,13 +202,6 @@ const NamedEncoder kEncoders[] = {{"BT709", EncodeBT709},
                                   {"BT601", EncodeBT601},
                                   {"BT601Full", EncodeBT601Full}};
 
-template <typename... Args>
-void Register(const std::string& name, CallMode mode, Args&&... args) {
-  tintwell_bench::ApplyCallMode(
-      benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...),
-      mode);
-}
-
 int RegisterAll() {
   for (int si = 0; si < 2; ++si) {
     for (CallMode mode : tintwell_bench::kCallModes) {
@@ -220,23 +213,23 @@ int RegisterAll() {
         const ProcessorLevel level = static_cast<ProcessorLevel>(l);
         const std::string name = ProcessorLevelName(level);
         for (const NamedEncoder& e : kEncoders) {
-          Register(std::string("Encode") + e.name + "/" + name + at, mode,
+          tintwell_bench::RegisterInMode(std::string("Encode") + e.name + "/" + name + at, mode,
                    BM_Encode, e.fn, level, si, mode);
         }
-        Register("DecodeBT601ToBGR/" + name + at, mode, BM_Decode, level, si,
+        tintwell_bench::RegisterInMode("DecodeBT601ToBGR/" + name + at, mode, BM_Decode, level, si,
                  mode);
       }
-      Register("libyuv/ARGBToI420" + at, mode, BM_LibyuvEncode,
+      tintwell_bench::RegisterInMode("libyuv/ARGBToI420" + at, mode, BM_LibyuvEncode,
                libyuv::ARGBToI420, si, mode);
-      Register("libyuv/ARGBToJ420" + at, mode, BM_LibyuvEncode,
+      tintwell_bench::RegisterInMode("libyuv/ARGBToJ420" + at, mode, BM_LibyuvEncode,
                libyuv::ARGBToJ420, si, mode);
-      Register("libyuv/I420ToRGB24" + at, mode, BM_LibyuvI420ToRGB24, si,
+      tintwell_bench::RegisterInMode("libyuv/I420ToRGB24" + at, mode, BM_LibyuvI420ToRGB24, si,
                mode);
-      Register("opencv/BGRA2YUV_I420" + at, mode, BM_OpenCvBgraToI420, si,
+      tintwell_bench::RegisterInMode("opencv/BGRA2YUV_I420" + at, mode, BM_OpenCvBgraToI420, si,
                mode);
-      Register("opencv/YUV2BGR_I420" + at, mode, BM_OpenCvI420ToBgr, si, mode);
-      Register("memcpy/BGRA_frame" + at, mode, BM_Memcpy, true, si, mode);
-      Register("memcpy/BGR_frame" + at, mode, BM_Memcpy, false, si, mode);
+      tintwell_bench::RegisterInMode("opencv/YUV2BGR_I420" + at, mode, BM_OpenCvI420ToBgr, si, mode);
+      tintwell_bench::RegisterInMode("memcpy/BGRA_frame" + at, mode, BM_Memcpy, true, si, mode);
+      tintwell_bench::RegisterInMode("memcpy/BGR_frame" + at, mode, BM_Memcpy, false, si, mode);
     }
   }
   return 0;
