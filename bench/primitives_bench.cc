@@ -193,6 +193,31 @@ void BM_Memcpy(benchmark::State& state, bool bgra, int size_index,
   CountPixels(state, f.size);
 }
 
+// The bytes a conversion moves and nothing else: its sources read, its
+// destinations written with ordinary stores (no arithmetic). The memory
+// floor of that conversion in each mode; memcpy may stream around the
+// caches for large copies, this does not.
+void BM_StreamBytes(benchmark::State& state, bool encode, int size_index,
+                    CallMode mode) {
+  Frames& f = FramesOf(size_index);
+  const std::vector<Span> spans = encode ? f.EncodeSpans() : f.DecodeSpans();
+  const size_t reads = encode ? 1 : 3;  // the first spans are the sources
+  RunCalls(state, mode, spans, [&] {
+    uint64_t sum = 0;
+    for (size_t k = 0; k < spans.size(); ++k) {
+      uint64_t* words = static_cast<uint64_t*>(const_cast<void*>(spans[k].data));
+      const size_t n = spans[k].bytes / 8;
+      if (k < reads) {
+        for (size_t i = 0; i < n; ++i) sum += words[i];
+      } else {
+        for (size_t i = 0; i < n; ++i) words[i] = sum + i;
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  });
+  CountPixels(state, f.size);
+}
+
 struct NamedEncoder {
   const char* name;
   Encoder fn;
@@ -228,6 +253,10 @@ int RegisterAll() {
       tintwell_bench::RegisterInMode("opencv/BGRA2YUV_I420" + at, mode, BM_OpenCvBgraToI420, si,
                mode);
       tintwell_bench::RegisterInMode("opencv/YUV2BGR_I420" + at, mode, BM_OpenCvI420ToBgr, si, mode);
+      tintwell_bench::RegisterInMode("stream/encode_bytes" + at, mode,
+                                     BM_StreamBytes, true, si, mode);
+      tintwell_bench::RegisterInMode("stream/decode_bytes" + at, mode,
+                                     BM_StreamBytes, false, si, mode);
       tintwell_bench::RegisterInMode("memcpy/BGRA_frame" + at, mode, BM_Memcpy, true, si, mode);
       tintwell_bench::RegisterInMode("memcpy/BGR_frame" + at, mode, BM_Memcpy, false, si, mode);
     }
