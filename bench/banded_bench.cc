@@ -206,15 +206,18 @@ class StreamBody : public cv::ParallelLoopBody {
   size_t dst_size_;
 };
 
+// The stream of the bytes a conversion of `f` in direction `dir` moves.
+StreamBody StreamBodyFor(Direction dir, Frames& f) {
+  return dir == kEncode ? StreamBody(f.bgra.data(), f.bgra.size(),
+                                     f.i420.data(), f.i420.size())
+                        : StreamBody(f.i420.data(), f.i420.size(),
+                                     f.bgra.data(), f.bgra.size());
+}
+
 void BM_Stream4(benchmark::State& state, Direction dir) {
   const int w = state.range(0), h = state.range(1);
   Frames f(w, h);
-  const StreamBody body =
-      dir == kEncode
-          ? StreamBody(f.bgra.data(), f.bgra.size(), f.i420.data(),
-                       f.i420.size())
-          : StreamBody(f.i420.data(), f.i420.size(), f.bgra.data(),
-                       f.bgra.size());
+  const StreamBody body = StreamBodyFor(dir, f);
   for (auto _ : state) {
     cv::parallel_for_(cv::Range(0, StreamBody::kBands), body,
                       StreamBody::kBands);
@@ -276,12 +279,7 @@ void BM_BandedIn(benchmark::State& state, Direction dir, CallMode mode) {
 void BM_Stream4In(benchmark::State& state, Direction dir, CallMode mode) {
   const int w = state.range(0), h = state.range(1);
   Frames f(w, h);
-  const StreamBody body =
-      dir == kEncode
-          ? StreamBody(f.bgra.data(), f.bgra.size(), f.i420.data(),
-                       f.i420.size())
-          : StreamBody(f.i420.data(), f.i420.size(), f.bgra.data(),
-                       f.bgra.size());
+  const StreamBody body = StreamBodyFor(dir, f);
   tintwell_bench::RunCalls(state, mode, FrameSpans(f), [&] {
     cv::parallel_for_(cv::Range(0, StreamBody::kBands), body,
                       StreamBody::kBands);
@@ -354,11 +352,10 @@ void Register() {
       const std::string suffix =
           std::string("/") + tintwell_bench::CallModeName(mode);
       const auto add = [&](const char* what, auto fn) {
-        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(
-            (prefix + what + suffix).c_str(), fn, dir, mode);
+        benchmark::internal::Benchmark* b = tintwell_bench::RegisterInMode(
+            prefix + what + suffix, mode, fn, dir, mode);
         b->Args({1920, 1080});
         if (mode == CallMode::kCold) b->Args({3840, 2160});
-        tintwell_bench::ApplyCallMode(b, mode);
       };
       add("Banded", BM_BandedIn);
       add("Stream4", BM_Stream4In);

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) || defined(_M_X64)
@@ -91,6 +93,16 @@ void RunCalls(benchmark::State& state, CallMode mode,
 inline void ApplyCallMode(benchmark::internal::Benchmark* b, CallMode mode) {
   b->UseManualTime()->Unit(benchmark::kMicrosecond);
   if (mode == CallMode::kPaced) b->Iterations(kPacedCalls);
+}
+
+// Registers `fn(state, args...)` under `name` with the settings of `mode`.
+template <typename... Args>
+benchmark::internal::Benchmark* RegisterInMode(const std::string& name,
+                                               CallMode mode, Args&&... args) {
+  benchmark::internal::Benchmark* b =
+      benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...);
+  ApplyCallMode(b, mode);
+  return b;
 }
 
 }  // namespace tintwell_bench

@@ -1,7 +1,9 @@
 // Repacking and BMP writing at 1920 x 1080 against peers measured in the same
-// run: libyuv's RGB24ToARGB / ARGBToRGB24 and memcpy for the repacking, one
-// fwrite of the same bytes for the BMP writer. Compare the times of
-// neighbouring benchmarks; each reports the bytes it writes per second.
+// run: libyuv's RGB24ToARGB / ARGBToRGB24 and memcpy for the repacking (the
+// exports and every level's row kernels, called hot and cold; see
+// call_modes.h), one fwrite of the same bytes for the BMP writer. Compare
+// the times of neighbouring benchmarks; each reports the bytes it writes per
+// second.
 #include <benchmark/benchmark.h>
 #include <libyuv/convert_argb.h>
 #include <libyuv/convert_from_argb.h>
@@ -12,8 +14,10 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
+#include "call_modes.h"
 #include "packed/repack_rows.h"
 #include "tintwell.h"
 
@@ -35,92 +39,103 @@ void Finish(benchmark::State& state, size_t bytes_written) {
                           static_cast<int64_t>(bytes_written));
 }
 
+using tintwell_bench::CallMode;
+
 // Times `repack(src, dst)` on a frame of src_bytes into one of dst_bytes.
 template <typename Repack>
-void RunRepack(benchmark::State& state, size_t src_bytes, size_t dst_bytes,
-               Repack repack) {
+void RunRepack(benchmark::State& state, CallMode mode, size_t src_bytes,
+               size_t dst_bytes, Repack repack) {
   const std::vector<uint8_t> src = PatternFrame(src_bytes);
-  std::vector<uint8_t> dst(dst_bytes);
-  for (auto _ : state) {
-    repack(src.data(), dst.data());
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
+  std::vector<uint8_t> dst(dst_bytes, 1);
+  tintwell_bench::RunCalls(
+      state, mode, {{src.data(), src.size()}, {dst.data(), dst.size()}},
+      [&] { repack(src.data(), dst.data()); });
   Finish(state, dst_bytes);
 }
 
-// The row kernels of the level in state.range(0), driven over the frame.
-template <typename RowFn>
-void RunLevel(benchmark::State& state, RowFn tintwell::RepackRows::*kernel,
-              ptrdiff_t src_pitch, ptrdiff_t dst_pitch) {
-  const tintwell::RepackRows* rows = tintwell::RepackRowsForLevel(
-      static_cast<tintwell::ProcessorLevel>(state.range(0)));
+// One direction of the repacking: its export, libyuv's function, the row
+// kernels of each level and the pixel sizes.
+struct Direction {
+  const char* name;
+  int32_t (*export_fn)(uint8_t*, int32_t, int32_t, const uint8_t*, int32_t,
+                       int32_t);
+  int (*libyuv_fn)(const uint8_t*, int, uint8_t*, int, int, int);
+  void (*const tintwell::RepackRows::*kernel)(const uint8_t*, uint8_t*,
+                                               ptrdiff_t);
+  int src_pixel, dst_pixel;
+};
+const Direction kDirections[] = {
+    {"BGRToBGRA", BGRToBGRA, libyuv::RGB24ToARGB,
+     &tintwell::RepackRows::bgr_to_bgra, 3, 4},
+    {"BGRAToBGR", BGRAToBGR, libyuv::ARGBToRGB24,
+     &tintwell::RepackRows::bgra_to_bgr, 4, 3},
+};
+
+void BM_Export(benchmark::State& state, const Direction& d, CallMode mode) {
+  RunRepack(state, mode, size_t{kWidth} * kHeight * d.src_pixel,
+            size_t{kWidth} * kHeight * d.dst_pixel,
+            [&](const uint8_t* src, uint8_t* dst) {
+              d.export_fn(dst, kWidth, kHeight, src, kWidth, kHeight);
+            });
+}
+
+void BM_Libyuv(benchmark::State& state, const Direction& d, CallMode mode) {
+  RunRepack(state, mode, size_t{kWidth} * kHeight * d.src_pixel,
+            size_t{kWidth} * kHeight * d.dst_pixel,
+            [&](const uint8_t* src, uint8_t* dst) {
+              d.libyuv_fn(src, kWidth * d.src_pixel, dst, kWidth * d.dst_pixel,
+                          kWidth, kHeight);
+            });
+}
+
+// The row kernels of one level, driven over the frame.
+void BM_Level(benchmark::State& state, const Direction& d,
+              tintwell::ProcessorLevel level, CallMode mode) {
+  const tintwell::RepackRows* rows = tintwell::RepackRowsForLevel(level);
   if (rows == nullptr) {
     state.SkipWithError("level not supported here");
     return;
   }
-  RunRepack(state, src_pitch * kHeight, dst_pitch * kHeight,
+  const ptrdiff_t src_pitch = ptrdiff_t{kWidth} * d.src_pixel;
+  const ptrdiff_t dst_pitch = ptrdiff_t{kWidth} * d.dst_pixel;
+  RunRepack(state, mode, src_pitch * kHeight, dst_pitch * kHeight,
             [&](const uint8_t* src, uint8_t* dst) {
               for (ptrdiff_t r = 0; r < kHeight; ++r) {
-                (rows->*kernel)(src + r * src_pitch, dst + r * dst_pitch,
-                                kWidth);
+                (rows->*d.kernel)(src + r * src_pitch, dst + r * dst_pitch,
+                                  kWidth);
               }
             });
 }
 
-void BM_BGRToBGRA_Tintwell(benchmark::State& state) {
-  RunRepack(state, kBgrBytes, kBgraBytes,
-            [](const uint8_t* src, uint8_t* dst) {
-              BGRToBGRA(dst, kWidth, kHeight, src, kWidth, kHeight);
-            });
-}
-BENCHMARK(BM_BGRToBGRA_Tintwell);
-
-void BM_BGRToBGRA_Libyuv(benchmark::State& state) {
-  RunRepack(state, kBgrBytes, kBgraBytes,
-            [](const uint8_t* src, uint8_t* dst) {
-              libyuv::RGB24ToARGB(src, kWidth * 3, dst, kWidth * 4, kWidth,
-                                  kHeight);
-            });
-}
-BENCHMARK(BM_BGRToBGRA_Libyuv);
-
-void BM_BGRToBGRA_Level(benchmark::State& state) {
-  RunLevel(state, &tintwell::RepackRows::bgr_to_bgra, kWidth * 3, kWidth * 4);
-}
-BENCHMARK(BM_BGRToBGRA_Level)->DenseRange(0, tintwell::kProcessorLevelCount - 1);
-
-void BM_BGRAToBGR_Tintwell(benchmark::State& state) {
-  RunRepack(state, kBgraBytes, kBgrBytes,
-            [](const uint8_t* src, uint8_t* dst) {
-              BGRAToBGR(dst, kWidth, kHeight, src, kWidth, kHeight);
-            });
-}
-BENCHMARK(BM_BGRAToBGR_Tintwell);
-
-void BM_BGRAToBGR_Libyuv(benchmark::State& state) {
-  RunRepack(state, kBgraBytes, kBgrBytes,
-            [](const uint8_t* src, uint8_t* dst) {
-              libyuv::ARGBToRGB24(src, kWidth * 4, dst, kWidth * 3, kWidth,
-                                  kHeight);
-            });
-}
-BENCHMARK(BM_BGRAToBGR_Libyuv);
-
-void BM_BGRAToBGR_Level(benchmark::State& state) {
-  RunLevel(state, &tintwell::RepackRows::bgra_to_bgr, kWidth * 4, kWidth * 3);
-}
-BENCHMARK(BM_BGRAToBGR_Level)->DenseRange(0, tintwell::kProcessorLevelCount - 1);
-
 // memcpy of a frame of the destination's size (BGRA 8294400, BGR 6220800
 // bytes): the floor any repacking into that frame can reach.
-void BM_Memcpy(benchmark::State& state) {
-  const size_t bytes = static_cast<size_t>(state.range(0));
-  RunRepack(state, bytes, bytes, [bytes](const uint8_t* src, uint8_t* dst) {
-    std::memcpy(dst, src, bytes);
-  });
+void BM_Memcpy(benchmark::State& state, size_t bytes, CallMode mode) {
+  RunRepack(state, mode, bytes, bytes,
+            [bytes](const uint8_t* src, uint8_t* dst) {
+              std::memcpy(dst, src, bytes);
+            });
 }
-BENCHMARK(BM_Memcpy)->Arg(kBgraBytes)->Arg(kBgrBytes);
+
+// Names: <direction>/<tintwell, libyuv or level>/<mode>, memcpy/<size>/<mode>.
+int RegisterRepacking() {
+  for (CallMode mode : {CallMode::kHot, CallMode::kCold}) {
+    const std::string at = std::string("/") + tintwell_bench::CallModeName(mode);
+    for (const Direction& d : kDirections) {
+      const std::string name = d.name;
+      tintwell_bench::RegisterInMode(name + "/tintwell" + at, mode, BM_Export, d, mode);
+      tintwell_bench::RegisterInMode(name + "/libyuv" + at, mode, BM_Libyuv, d, mode);
+      for (int l = 0; l < tintwell::kProcessorLevelCount; ++l) {
+        const auto level = static_cast<tintwell::ProcessorLevel>(l);
+        tintwell_bench::RegisterInMode(name + "/" + tintwell::ProcessorLevelName(level) + at, mode,
+                 BM_Level, d, level, mode);
+      }
+    }
+    tintwell_bench::RegisterInMode("memcpy/BGRA_frame" + at, mode, BM_Memcpy, kBgraBytes, mode);
+    tintwell_bench::RegisterInMode("memcpy/BGR_frame" + at, mode, BM_Memcpy, kBgrBytes, mode);
+  }
+  return 0;
+}
+const int kRepackingRegistered = RegisterRepacking();
 
 // ---- BMP snapshot ----------------------------------------------------------
 

@@ -193,6 +193,31 @@ void BM_Memcpy(benchmark::State& state, bool bgra, int size_index,
   CountPixels(state, f.size);
 }
 
+// The bytes a conversion moves and nothing else: its sources read, its
+// destinations written with ordinary stores (no arithmetic). The memory
+// floor of that conversion in each mode; memcpy may stream around the
+// caches for large copies, this does not.
+void BM_StreamBytes(benchmark::State& state, bool encode, int size_index,
+                    CallMode mode) {
+  Frames& f = FramesOf(size_index);
+  const std::vector<Span> spans = encode ? f.EncodeSpans() : f.DecodeSpans();
+  const size_t reads = encode ? 1 : 3;  // the first spans are the sources
+  RunCalls(state, mode, spans, [&] {
+    uint64_t sum = 0;
+    for (size_t k = 0; k < spans.size(); ++k) {
+      uint64_t* words = static_cast<uint64_t*>(const_cast<void*>(spans[k].data));
+      const size_t n = spans[k].bytes / 8;
+      if (k < reads) {
+        for (size_t i = 0; i < n; ++i) sum += words[i];
+      } else {
+        for (size_t i = 0; i < n; ++i) words[i] = sum + i;
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  });
+  CountPixels(state, f.size);
+}
+
 struct NamedEncoder {
   const char* name;
   Encoder fn;
@@ -201,13 +226,6 @@ const NamedEncoder kEncoders[] = {{"BT709", EncodeBT709},
                                   {"BT709Full", EncodeBT709Full},
                                   {"BT601", EncodeBT601},
                                   {"BT601Full", EncodeBT601Full}};
-
-template <typename... Args>
-void Register(const std::string& name, CallMode mode, Args&&... args) {
-  tintwell_bench::ApplyCallMode(
-      benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...),
-      mode);
-}
 
 int RegisterAll() {
   for (int si = 0; si < 2; ++si) {
@@ -220,23 +238,27 @@ int RegisterAll() {
         const ProcessorLevel level = static_cast<ProcessorLevel>(l);
         const std::string name = ProcessorLevelName(level);
         for (const NamedEncoder& e : kEncoders) {
-          Register(std::string("Encode") + e.name + "/" + name + at, mode,
+          tintwell_bench::RegisterInMode(std::string("Encode") + e.name + "/" + name + at, mode,
                    BM_Encode, e.fn, level, si, mode);
         }
-        Register("DecodeBT601ToBGR/" + name + at, mode, BM_Decode, level, si,
+        tintwell_bench::RegisterInMode("DecodeBT601ToBGR/" + name + at, mode, BM_Decode, level, si,
                  mode);
       }
-      Register("libyuv/ARGBToI420" + at, mode, BM_LibyuvEncode,
+      tintwell_bench::RegisterInMode("libyuv/ARGBToI420" + at, mode, BM_LibyuvEncode,
                libyuv::ARGBToI420, si, mode);
-      Register("libyuv/ARGBToJ420" + at, mode, BM_LibyuvEncode,
+      tintwell_bench::RegisterInMode("libyuv/ARGBToJ420" + at, mode, BM_LibyuvEncode,
                libyuv::ARGBToJ420, si, mode);
-      Register("libyuv/I420ToRGB24" + at, mode, BM_LibyuvI420ToRGB24, si,
+      tintwell_bench::RegisterInMode("libyuv/I420ToRGB24" + at, mode, BM_LibyuvI420ToRGB24, si,
                mode);
-      Register("opencv/BGRA2YUV_I420" + at, mode, BM_OpenCvBgraToI420, si,
+      tintwell_bench::RegisterInMode("opencv/BGRA2YUV_I420" + at, mode, BM_OpenCvBgraToI420, si,
                mode);
-      Register("opencv/YUV2BGR_I420" + at, mode, BM_OpenCvI420ToBgr, si, mode);
-      Register("memcpy/BGRA_frame" + at, mode, BM_Memcpy, true, si, mode);
-      Register("memcpy/BGR_frame" + at, mode, BM_Memcpy, false, si, mode);
+      tintwell_bench::RegisterInMode("opencv/YUV2BGR_I420" + at, mode, BM_OpenCvI420ToBgr, si, mode);
+      tintwell_bench::RegisterInMode("stream/encode_bytes" + at, mode,
+                                     BM_StreamBytes, true, si, mode);
+      tintwell_bench::RegisterInMode("stream/decode_bytes" + at, mode,
+                                     BM_StreamBytes, false, si, mode);
+      tintwell_bench::RegisterInMode("memcpy/BGRA_frame" + at, mode, BM_Memcpy, true, si, mode);
+      tintwell_bench::RegisterInMode("memcpy/BGR_frame" + at, mode, BM_Memcpy, false, si, mode);
     }
   }
   return 0;

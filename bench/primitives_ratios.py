@@ -5,7 +5,9 @@ size and call mode (hot, cold, paced; see bench/call_modes.h).
 
     bench/primitives_ratios.py [path/to/primitives_bench] [repetitions]
 
-Ratios below 1.0 mean Tintwell is faster. Pass extra benchmark flags through
+Ratios below 1.0 mean Tintwell is faster. /stream is the time of moving the
+conversion's bytes alone (reads and ordinary stores, no arithmetic): near
+1.0 the conversion is as fast as memory lets it be. Pass extra benchmark flags through
 the BENCH_FLAGS environment variable, for example
 BENCH_FLAGS=--benchmark_filter=/3840x2160/cold to run one table only.
 """
@@ -45,15 +47,15 @@ def ratio(ours, peer):
 
 levels = ["avx512", "avx2", "sse4.1", "baseline"]
 rows = [
-    ("EncodeBT709", "libyuv/ARGBToI420", "opencv/BGRA2YUV_I420", "memcpy/BGRA_frame"),
-    ("EncodeBT601", "libyuv/ARGBToI420", "opencv/BGRA2YUV_I420", "memcpy/BGRA_frame"),
-    ("EncodeBT709Full", "libyuv/ARGBToJ420", "opencv/BGRA2YUV_I420", "memcpy/BGRA_frame"),
-    ("EncodeBT601Full", "libyuv/ARGBToJ420", "opencv/BGRA2YUV_I420", "memcpy/BGRA_frame"),
-    ("DecodeBT601ToBGR", "libyuv/I420ToRGB24", "opencv/YUV2BGR_I420", "memcpy/BGR_frame"),
+    ("EncodeBT709", "libyuv/ARGBToI420", "opencv/BGRA2YUV_I420", "stream/encode_bytes"),
+    ("EncodeBT601", "libyuv/ARGBToI420", "opencv/BGRA2YUV_I420", "stream/encode_bytes"),
+    ("EncodeBT709Full", "libyuv/ARGBToJ420", "opencv/BGRA2YUV_I420", "stream/encode_bytes"),
+    ("EncodeBT601Full", "libyuv/ARGBToJ420", "opencv/BGRA2YUV_I420", "stream/encode_bytes"),
+    ("DecodeBT601ToBGR", "libyuv/I420ToRGB24", "opencv/YUV2BGR_I420", "stream/decode_bytes"),
 ]
 peers = ["libyuv/ARGBToI420", "libyuv/ARGBToJ420", "libyuv/I420ToRGB24",
-         "opencv/BGRA2YUV_I420", "opencv/YUV2BGR_I420", "memcpy/BGRA_frame",
-         "memcpy/BGR_frame"]
+         "opencv/BGRA2YUV_I420", "opencv/YUV2BGR_I420", "stream/encode_bytes",
+         "stream/decode_bytes", "memcpy/BGRA_frame", "memcpy/BGR_frame"]
 
 print("one thread, median of %s repetitions; time ratios (ours / peer)" % reps)
 for table in tables:
@@ -61,7 +63,7 @@ for table in tables:
     print()
     print("%s, %s" % (size, mode))
     print("%-17s %-8s %9s %8s %8s %8s %8s" %
-          ("conversion", "level", "time us", "/libyuv", "/opencv", "/memcpy", "/base"))
+          ("conversion", "level", "time us", "/libyuv", "/opencv", "/stream", "/base"))
     for name, libyuv, opencv, copy in rows:
         for level in levels:
             ours = "%s/%s/%s" % (name, level, table)

@@ -31,8 +31,8 @@ struct PlanarArgs {
   bool PackedPresent() const { return null_index != 0; }
 };
 
-// Publishes the library's primitive level chosen by `choice` (baseline,
-// SSE4.1, AVX2; baseline where the level cannot run here), after the
+// Forces the processor level chosen by `choice` (any level; baseline where
+// it cannot run here) for the primitives and the repacking alike, after the
 // once-only initialization, so the run is the same whatever ran before.
 void UsePrimitivePath(uint8_t choice);
 // Restricts libyuv to its C, SSSE3 or AVX2 rows, as `choice` says.

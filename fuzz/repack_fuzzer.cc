@@ -4,8 +4,8 @@
 // compared with the source, widened pixels must have alpha 255, and bytes
 // beyond the overlap's columns must keep their value.
 //
-// Input: direction (1), destination width and height, source width and
-// height (3 bytes each), null choice (destination, source), buffer placement
+// Input: direction (bit 0) and processor level (the other bits) in one byte,
+// destination width and height, source width and height (3 bytes each), null choice (destination, source), buffer placement
 // bits, then pixel bytes.
 #include <algorithm>
 #include <cstdint>
@@ -13,13 +13,16 @@
 #include <limits>
 
 #include "harness.h"
+#include "planar_call.h"
 #include "tintwell.h"
 
 using namespace tintwell_fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ArgReader args(data, size);
-  const bool widen = (args.Byte() & 1) == 0;
+  const uint8_t direction_and_level = args.Byte();
+  const bool widen = (direction_and_level & 1) == 0;
+  UsePrimitivePath(static_cast<uint8_t>(direction_and_level >> 1));
   const int32_t dst_width = args.Dimension(kLargeWidth);
   int32_t dst_height = args.Dimension(kLargeHeight);
   const int32_t src_width = args.Dimension(kLargeWidth);

@@ -7,15 +7,13 @@
 // that it meets a process where nothing has chosen yet.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "interface/primitive_init.h"
 #include "primitives/processor_level.h"
 #include "support/block_image.h"
+#include "support/released_threads.h"
 
 namespace tintwell {
 namespace {
@@ -35,25 +33,17 @@ struct ThreadResult {
 
 TEST(ConcurrentFirstEncode, EveryThreadRunsTheBestLevelAndAgrees) {
   ASSERT_FALSE(testing::LevelChosen());
-  const int threads =
-      std::max(16, 2 * static_cast<int>(std::thread::hardware_concurrency()));
+  const int threads = testing::RacingThreadCount();
   std::mt19937 rng(23);
   const testing::BlockImage image = testing::RandomBlockImage(40, 12, rng);
   testing::ObserveLevels(RecordLevel);
 
   std::vector<ThreadResult> results(threads);
-  std::atomic<int> ready{0};
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t) {
-    pool.emplace_back([&, t] {
-      ready.fetch_add(1);
-      while (ready.load() < threads) std::this_thread::yield();
-      results[t].planes = testing::EncodeWithExport(t % 4, image);
-      results[t].conversions = t_conversions;
-      results[t].level = t_level;
-    });
-  }
-  for (std::thread& th : pool) th.join();
+  testing::RunReleasedAtOnce(threads, [&](int t) {
+    results[t].planes = testing::EncodeWithExport(t % 4, image);
+    results[t].conversions = t_conversions;
+    results[t].level = t_level;
+  });
   testing::ObserveLevels(nullptr);
 
   const ProcessorLevel best = DetectedLevel();

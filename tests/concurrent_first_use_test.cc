@@ -15,6 +15,7 @@
 #include "interface/primitive_init.h"
 #include "primitives/dispatch.h"
 #include "support/block_image.h"
+#include "support/released_threads.h"
 #include "support/yuv_image.h"
 #include "tintwell.h"
 
@@ -61,25 +62,14 @@ struct ThreadWork {
 
 TEST(ConcurrentFirstUse, ThreadsInitializeOnceAndConvertExactly) {
   ASSERT_FALSE(PrimitivesInitialized());
-  const int threads =
-      std::max(16, 2 * static_cast<int>(std::thread::hardware_concurrency()));
+  const int threads = testing::RacingThreadCount();
   std::mt19937 rng(19);
   std::vector<ThreadWork> work;
   work.reserve(threads);
   for (int t = 0; t < threads; ++t) work.emplace_back(t, testing::RandomBlockImage(64, 16, rng));
 
   testing::ObserveLevels(RecordLevel);
-  // Every thread spins until all have started, then calls at once.
-  std::atomic<int> ready{0};
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t) {
-    pool.emplace_back([&, t] {
-      ready.fetch_add(1);
-      while (ready.load() < threads) std::this_thread::yield();
-      work[t].Run();
-    });
-  }
-  for (std::thread& th : pool) th.join();
+  testing::RunReleasedAtOnce(threads, [&](int t) { work[t].Run(); });
   testing::ObserveLevels(nullptr);
 
   const std::vector<ProcessorLevel> best(3, DetectedLevel());

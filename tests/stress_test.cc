@@ -18,6 +18,7 @@
 
 #include "interface/primitive_init.h"
 #include "support/planar_frame.h"
+#include "support/released_threads.h"
 #include "tintwell.h"
 
 namespace {
@@ -188,23 +189,8 @@ std::vector<Job> MakeJobs() {
   return jobs;
 }
 
-// Releases `count` threads together, each running body(index).
-template <typename Body>
-void RunTogether(int count, Body body) {
-  std::atomic<int> waiting{count};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < count; ++t) {
-    threads.emplace_back([&, t] {
-      waiting.fetch_sub(1);
-      while (waiting.load() > 0) std::this_thread::yield();
-      body(t);
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
-}
-
 // The first calls of the process, all at once: the primitives' once-only
-// initialization, the repacking kernels' choice and libyuv's processor probe
+// initialization, the choice of the processor level and libyuv's processor probe
 // race each other and the conversions that already run. ctest gives every
 // test a process of its own.
 TEST(Stress, FirstCallsOfEveryExportRaceEachOther) {
@@ -223,7 +209,7 @@ TEST(Stress, FirstCallsOfEveryExportRaceEachOther) {
   }
   std::vector<std::vector<uint8_t>> first(jobs.size());
   std::vector<int32_t> results(jobs.size());
-  RunTogether(static_cast<int>(jobs.size()), [&](int t) {
+  tintwell::testing::RunReleasedAtOnce(static_cast<int>(jobs.size()), [&](int t) {
     first[t].resize(jobs[t].OutputSize());
     results[t] = jobs[t].Run(first[t]);
   });
@@ -245,7 +231,7 @@ TEST(Stress, HostThreadsMatchSingleThreadedResults) {
   std::atomic<int> mismatches{0};
   std::mutex first_mutex;
   std::string first_mismatch;
-  RunTogether(kThreads, [&](int t) {
+  tintwell::testing::RunReleasedAtOnce(kThreads, [&](int t) {
     std::vector<uint8_t> out;
     // Each thread walks the jobs from its own starting point, so at any
     // moment different sizes, paths and selectors run side by side.
