@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <random>
@@ -78,8 +79,11 @@ struct Frames {
 };
 
 Frames& FramesOf(int size_index) {
-  static Frames* frames[2] = {nullptr, nullptr};
-  if (frames[size_index] == nullptr) frames[size_index] = new Frames(kSizes[size_index]);
+  // Made on first use and kept: only the sizes a filtered run asks for.
+  static Frames* frames[std::size(kSizes)] = {};
+  if (frames[size_index] == nullptr) {
+    frames[size_index] = new Frames(kSizes[size_index]);
+  }
   return *frames[size_index];
 }
 
@@ -228,7 +232,7 @@ const NamedEncoder kEncoders[] = {{"BT709", EncodeBT709},
                                   {"BT601Full", EncodeBT601Full}};
 
 int RegisterAll() {
-  for (int si = 0; si < 2; ++si) {
+  for (int si = 0; si < static_cast<int>(std::size(kSizes)); ++si) {
     for (CallMode mode : tintwell_bench::kCallModes) {
       // Pacing takes 33 ms a call: the full-HD frame only.
       if (mode == CallMode::kPaced && si != 0) continue;

@@ -41,13 +41,9 @@ class ChosenLevelTest : public ::testing::Test {
 };
 
 TEST(ProcessorLevel, DetectedLevelIsWhatTheFeaturesImply) {
-  const CpuFeatures fresh = DetectCpuFeatures();
-  const CpuFeatures cached = ProcessorFeatures();
-  EXPECT_EQ(fresh.sse41, cached.sse41);
-  EXPECT_EQ(fresh.avx2, cached.avx2);
-  EXPECT_EQ(fresh.avx512, cached.avx512);
-  EXPECT_EQ(DetectedLevel(), ImpliedLevel(fresh));
-  std::printf("[ level    ] detected: %s\n", ProcessorLevelName(DetectedLevel()));
+  const ProcessorLevel detected = DetectedLevel();
+  EXPECT_EQ(detected, ImpliedLevel(DetectCpuFeatures()));
+  std::printf("[ level    ] detected: %s\n", ProcessorLevelName(detected));
 }
 
 TEST(ProcessorLevel, EveryLevelIsNamedAndCounted) {

@@ -3,7 +3,7 @@
 namespace tintwell {
 
 void BGRToBGRARow_Baseline(const uint8_t* src_bgr, uint8_t* dst_bgra,
-                         ptrdiff_t width) {
+                           ptrdiff_t width) {
   for (ptrdiff_t x = 0; x < width; ++x) {
     dst_bgra[4 * x + 0] = src_bgr[3 * x + 0];
     dst_bgra[4 * x + 1] = src_bgr[3 * x + 1];
@@ -13,7 +13,7 @@ void BGRToBGRARow_Baseline(const uint8_t* src_bgr, uint8_t* dst_bgra,
 }
 
 void BGRAToBGRRow_Baseline(const uint8_t* src_bgra, uint8_t* dst_bgr,
-                         ptrdiff_t width) {
+                           ptrdiff_t width) {
   for (ptrdiff_t x = 0; x < width; ++x) {
     dst_bgr[3 * x + 0] = src_bgra[4 * x + 0];
     dst_bgr[3 * x + 1] = src_bgra[4 * x + 1];

@@ -6,7 +6,7 @@
 
 #include "interface/pixel_layout.h"
 #include "packed/repack_rows.h"
-#include "primitives/avx512_intrinsics.h"
+#include "primitives/avx512_support.h"
 
 namespace tintwell {
 namespace {
@@ -14,15 +14,6 @@ namespace {
 using Reg = __m512i;
 
 constexpr ptrdiff_t kStep = 64;
-
-struct alignas(64) Bytes64 {
-  uint8_t b[64];
-};
-
-// The low `n` bits, n in 0..64.
-inline __mmask64 FirstBits64(ptrdiff_t n) {
-  return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
-}
 
 // BGR to BGRA, 16 pixels per register: output byte 4p + c (c < 3) takes
 // source byte 3p + c of the 48 (or, with an offset of 16, of bytes 16..63),
@@ -89,8 +80,8 @@ class Widen {
     _mm512_storeu_si512(dst, Spread(table, bgr));
   }
 
-  Reg spread_ = _mm512_load_si512(kWiden.spread.b);
-  Reg spread_high_ = _mm512_load_si512(kWiden.spread_high.b);
+  Reg spread_ = Load(kWiden.spread);
+  Reg spread_high_ = Load(kWiden.spread_high);
   Reg alpha_ = _mm512_set1_epi8(static_cast<char>(0xFF));
   __mmask64 colour_ = _cvtu64_mask64(kWiden.colour);
 };
@@ -125,9 +116,8 @@ class Narrow {
   }
 
  private:
-  Reg pack_[3] = {_mm512_load_si512(kNarrow.pack[0].b),
-                  _mm512_load_si512(kNarrow.pack[1].b),
-                  _mm512_load_si512(kNarrow.pack[2].b)};
+  Reg pack_[3] = {Load(kNarrow.pack[0]), Load(kNarrow.pack[1]),
+                  Load(kNarrow.pack[2])};
 };
 
 template <class Kernel>

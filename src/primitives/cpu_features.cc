@@ -1,6 +1,5 @@
 #include "primitives/cpu_features.h"
 
-#include <atomic>
 #include <cstdint>
 
 #if defined(TINTWELL_X86_SIMD)
@@ -94,35 +93,5 @@ CpuFeatures DetectCpuFeatures() {
 CpuFeatures DetectCpuFeatures() { return CpuFeatures{}; }
 
 #endif  // TINTWELL_X86_SIMD
-
-namespace {
-
-// The cached features as bits; zero until the first detection, which always
-// sets kDetected, so zero never passes for "detected, nothing supported".
-constexpr uint32_t kDetected = 1u << 0;
-constexpr uint32_t kSse41Bit = 1u << 1;
-constexpr uint32_t kAvx2Bit = 1u << 2;
-constexpr uint32_t kAvx512Bit = 1u << 3;
-std::atomic<uint32_t> g_features{0};
-
-uint32_t ToBits(const CpuFeatures& f) {
-  return kDetected | (f.sse41 ? kSse41Bit : 0) | (f.avx2 ? kAvx2Bit : 0) |
-         (f.avx512 ? kAvx512Bit : 0);
-}
-
-}  // namespace
-
-CpuFeatures ProcessorFeatures() {
-  uint32_t bits = g_features.load(std::memory_order_acquire);
-  if (bits == 0) {
-    bits = ToBits(DetectCpuFeatures());
-    g_features.store(bits, std::memory_order_release);
-  }
-  CpuFeatures f;
-  f.sse41 = (bits & kSse41Bit) != 0;
-  f.avx2 = (bits & kAvx2Bit) != 0;
-  f.avx512 = (bits & kAvx512Bit) != 0;
-  return f;
-}
 
 }  // namespace tintwell

@@ -17,11 +17,6 @@ struct CpuFeatures {
 // on processors or builds without the x86 vector paths.
 CpuFeatures DetectCpuFeatures();
 
-// DetectCpuFeatures() of the first call, cached for the process: the
-// processor does not change under a running process. Safe under concurrent
-// first use (each first caller stores the same bits).
-CpuFeatures ProcessorFeatures();
-
 }  // namespace tintwell
 
 #endif  // TINTWELL_PRIMITIVES_CPU_FEATURES_H_

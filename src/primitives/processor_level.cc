@@ -30,9 +30,11 @@ bool LevelRuns(ProcessorLevel level, const CpuFeatures& f) {
   return false;
 }
 
-// -1 until the first choice. Constant-initialized: no global constructor.
-constexpr int kUnchosen = -1;
-std::atomic<int> g_chosen{kUnchosen};
+// -1 until the first detection or choice. Constant-initialized: no global
+// constructor.
+constexpr int kUnknown = -1;
+std::atomic<int> g_detected{kUnknown};
+std::atomic<int> g_chosen{kUnknown};
 
 std::atomic<testing::LevelObserver> g_observer{nullptr};
 
@@ -48,20 +50,32 @@ const char* ProcessorLevelName(ProcessorLevel level) {
 }
 
 ProcessorLevel DetectedLevel() {
-  const CpuFeatures features = ProcessorFeatures();
-  for (int at = kProcessorLevelCount - 1; at > 0; --at) {
-    const ProcessorLevel level = static_cast<ProcessorLevel>(at);
-    if (LevelRuns(level, features)) return level;
+  int detected = g_detected.load(std::memory_order_acquire);
+  if (detected == kUnknown) {
+    // The processor does not change under a running process, so concurrent
+    // first callers all store the same level.
+    const CpuFeatures features = DetectCpuFeatures();
+    detected = kProcessorLevelCount - 1;
+    while (detected > 0 &&
+           !LevelRuns(static_cast<ProcessorLevel>(detected), features)) {
+      --detected;
+    }
+    g_detected.store(detected, std::memory_order_release);
   }
-  return ProcessorLevel::kBaseline;
+  return static_cast<ProcessorLevel>(detected);
+}
+
+bool LevelRunsHere(ProcessorLevel level) {
+  const int at = static_cast<int>(level);
+  return at >= 0 && at < kProcessorLevelCount && level <= DetectedLevel();
 }
 
 ProcessorLevel ChosenLevel() {
   int level = g_chosen.load(std::memory_order_acquire);
-  if (level == kUnchosen) {
+  if (level == kUnknown) {
     // Only the first store wins, so a forced level or a racing first
     // caller's choice (the same level) is never replaced.
-    int expected = kUnchosen;
+    int expected = kUnknown;
     const int detected = static_cast<int>(DetectedLevel());
     level = g_chosen.compare_exchange_strong(expected, detected,
                                              std::memory_order_acq_rel,
@@ -81,16 +95,13 @@ void NoteLevelRun(ProcessorLevel level) {
 namespace testing {
 
 bool ForceProcessorLevel(ProcessorLevel level) {
-  const int at = static_cast<int>(level);
-  if (at < 0 || at >= kProcessorLevelCount || level > DetectedLevel()) {
-    return false;
-  }
-  g_chosen.store(at, std::memory_order_release);
+  if (!LevelRunsHere(level)) return false;
+  g_chosen.store(static_cast<int>(level), std::memory_order_release);
   return true;
 }
 
 bool LevelChosen() {
-  return g_chosen.load(std::memory_order_acquire) != kUnchosen;
+  return g_chosen.load(std::memory_order_acquire) != kUnknown;
 }
 
 void ObserveLevels(LevelObserver observer) {

@@ -31,8 +31,12 @@ constexpr int kProcessorLevelCount = 0 TINTWELL_PROCESSOR_LEVELS(TINTWELL_LEVEL_
 
 const char* ProcessorLevelName(ProcessorLevel level);
 
-// The best level this build, the processor and the operating system run.
+// The best level this build, the processor and the operating system run;
+// detected on the first call and cached for the process.
 ProcessorLevel DetectedLevel();
+
+// Whether `level` is a level and this build, processor and OS run it.
+bool LevelRunsHere(ProcessorLevel level);
 
 // The level the kernels run at. The first call of the process (from any
 // conversion, or from InitPrimitives) chooses DetectedLevel(), unless a
@@ -54,11 +58,7 @@ const Table* TableAtOrBelow(const Table* const (&by_level)[kProcessorLevelCount]
 template <class Table>
 const Table* TableOfLevel(const Table* const (&by_level)[kProcessorLevelCount],
                           ProcessorLevel level) {
-  const int at = static_cast<int>(level);
-  if (at < 0 || at >= kProcessorLevelCount || level > DetectedLevel()) {
-    return nullptr;
-  }
-  return by_level[at];
+  return LevelRunsHere(level) ? by_level[static_cast<int>(level)] : nullptr;
 }
 
 // Tells the test observer, if one is set, that a 4:2:0 conversion runs at

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "primitives/avx512_intrinsics.h"
+#include "primitives/avx512_support.h"
 #include "primitives/coefficients.h"
 #include "primitives/row_kernels.h"
 #include "primitives/x86_step.h"
@@ -25,26 +25,11 @@ using Reg = __m512i;
 
 constexpr int kStepPairs = 32;  // 2x2 blocks (pixel pairs) per step
 
-// Permute index tables, one register each.
-struct alignas(64) Bytes64 {
-  uint8_t b[64];
-};
+// A permute index table of 16-bit lanes.
 struct alignas(64) Words32 {
   uint16_t w[32];
 };
-inline Reg Load(const Bytes64& t) { return _mm512_load_si512(t.b); }
 inline Reg Load(const Words32& t) { return _mm512_load_si512(t.w); }
-
-// The low `n` bits set, n >= 0; all of them from the mask's width on.
-inline __mmask64 FirstBits64(ptrdiff_t n) {
-  return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
-}
-inline __mmask32 FirstBits32(ptrdiff_t n) {
-  return static_cast<__mmask32>(FirstBits64(n < 32 ? n : 32));
-}
-inline __mmask16 FirstBits16(ptrdiff_t n) {
-  return static_cast<__mmask16>(FirstBits64(n < 16 ? n : 16));
-}
 
 // A whole step reads and writes full registers. The last, shorter step of a
 // row reads and writes through masks that end with the row, and forms no

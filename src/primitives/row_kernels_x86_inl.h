@@ -230,13 +230,15 @@ void DecodeRowVector(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                      const uint8_t* v, uint8_t* bgr0, uint8_t* bgr1,
                      int pairs) {
   constexpr int kStep = 8 * V::kLanes;  // pairs per step
-  // A step reads 2 * kStep luma bytes of each row, part of a 64-byte line.
-  constexpr int kStepsPerLine = 64 / (2 * kStep);
+  // A step reads 2 * kStep luma bytes of each row, part of a cache line:
+  // the next pair's line is asked for once, as the step reaching it starts.
+  constexpr ptrdiff_t kLinePairs = kCacheLineBytes / 2;
+  static_assert(kLinePairs % kStep == 0, "steps split a line evenly");
   const DecodeConsts<V> k;
   const NextRowPair next(y0, y1);
   ptrdiff_t i = 0;
   for (; i + kStep <= pairs; i += kStep) {
-    if (i % (kStep * kStepsPerLine) == 0) next.Fetch<1>(2 * i);
+    if (i % kLinePairs == 0) next.Fetch<1>(2 * i);
     DecodeStep<V>(k, y0 + 2 * i, y1 + 2 * i, u + i, v + i, bgr0 + 6 * i,
                   bgr1 + 6 * i);
   }

@@ -23,6 +23,8 @@
 namespace tintwell {
 namespace {
 
+constexpr ptrdiff_t kCacheLineBytes = 64;
+
 // The plane drivers hand the kernels rows 2j and 2j + 1 of each plane; the
 // next pair starts one and two strides below the second row. The addresses
 // are formed as integers: they are only prefetched, and prefetching never
@@ -36,12 +38,12 @@ class NextRowPair {
         row1_(row0_ + (reinterpret_cast<uintptr_t>(row1) -
                        reinterpret_cast<uintptr_t>(row0))) {}
 
-  // Asks for the 64-byte lines at `offset` .. `offset + 64 * lines` of both
-  // rows of the next pair.
+  // Asks for the `kLines` cache lines from `offset` of both rows of the next
+  // pair.
   template <int kLines>
   void Fetch(ptrdiff_t offset) const {
     for (int i = 0; i < kLines; ++i) {
-      const uintptr_t at = static_cast<uintptr_t>(offset + 64 * i);
+      const uintptr_t at = static_cast<uintptr_t>(offset + kCacheLineBytes * i);
       _mm_prefetch(reinterpret_cast<const char*>(row0_ + at), _MM_HINT_T0);
       _mm_prefetch(reinterpret_cast<const char*>(row1_ + at), _MM_HINT_T0);
     }
