@@ -31,7 +31,7 @@
 #endif
 
 #include "call_modes.h"
-#include "interface/primitive_init.h"
+#include "primitives/primitive_init.h"
 #include "parallel/loop_bodies.h"
 #include "tintwell.h"
 #include "yuv/bgra_to_yuv420.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "call_modes.h"
-#include "interface/primitives.h"
+#include "primitives/primitives.h"
 #include "primitives/dispatch.h"
 
 namespace tintwell {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "interface/primitive_init.h"
+#include "primitives/primitive_init.h"
 #include "primitives/dispatch.h"
 
 namespace tintwell_fuzz {

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "interface/primitive_init.h"
+#include "primitives/primitive_init.h"
 #include "parallel/loop_bodies.h"
 #include "support/planar_frame.h"
 #include "tintwell.h"

@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "interface/primitive_init.h"
-#include "interface/primitives.h"
+#include "primitives/primitive_init.h"
+#include "primitives/primitives.h"
 #include "support/block_image.h"
 #include "support/guarded_buffer.h"
 #include "support/plane_layout.h"

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "interface/primitive_init.h"
-#include "primitives/processor_level.h"
+#include "primitives/primitive_init.h"
+#include "cpu/processor_level.h"
 #include "support/block_image.h"
 #include "support/released_threads.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "interface/primitive_init.h"
+#include "primitives/primitive_init.h"
 #include "primitives/dispatch.h"
 #include "support/block_image.h"
 #include "support/released_threads.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "interface/primitives.h"
+#include "primitives/primitives.h"
 #include "primitives/dispatch.h"
 #include "support/guarded_buffer.h"
 #include "support/sweep.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "interface/primitives.h"
+#include "primitives/primitives.h"
 #include "primitives/dispatch.h"
 #include "support/block_image.h"
 #include "support/guarded_buffer.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "interface/primitive_init.h"
+#include "primitives/primitive_init.h"
 #include "primitives/dispatch.h"
 #include "support/block_image.h"
 #include "support/yuv_image.h"

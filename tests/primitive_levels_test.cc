@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/primitives.h"
+#include "primitives/primitives.h"
 #include "primitives/dispatch.h"
 #include "support/guarded_buffer.h"
 #include "support/sweep.h"

@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
-#include "interface/primitives.h"
+#include "primitives/primitives.h"
 #include "packed/repack_rows.h"
-#include "primitives/cpu_features.h"
+#include "cpu/cpu_features.h"
 #include "primitives/dispatch.h"
-#include "primitives/processor_level.h"
+#include "cpu/processor_level.h"
 
 namespace tintwell {
 namespace {

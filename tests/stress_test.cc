@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "interface/primitive_init.h"
+#include "primitives/primitive_init.h"
 #include "support/planar_frame.h"
 #include "support/released_threads.h"
 #include "tintwell.h"

@@ -1,6 +1,6 @@
 // WidePathToUtf8: every UTF-8 length, UTF-16 surrogate pairs where wchar_t
 // has 16 bits, the values no file name can hold, and the output capacity.
-#include "packed/wide_path.h"
+#include "snapshot/wide_path.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "interface/primitive_init.h"
+#include "primitives/primitive_init.h"
 #include "support/planar_frame.h"
 #include "support/reference.h"
 #include "tintwell.h"

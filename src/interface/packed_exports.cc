@@ -2,7 +2,7 @@
 // and BGRA, and the BMP writer. They need neither OpenCV nor libyuv.
 #include "tintwell.h"
 
-#include "packed/bmp_writer.h"
+#include "snapshot/bmp_writer.h"
 #include "packed/repack.h"
 
 extern "C" {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "interface/pixel_layout.h"
+#include "image/pixel_layout.h"
 #include "packed/repack_rows.h"
 
 namespace tintwell {

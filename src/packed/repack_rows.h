@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "primitives/processor_level.h"
+#include "cpu/processor_level.h"
 
 namespace tintwell {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "interface/pixel_layout.h"
+#include "image/pixel_layout.h"
 #include "packed/repack_rows.h"
 #include "primitives/avx512_support.h"
 

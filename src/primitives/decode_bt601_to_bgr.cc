@@ -3,7 +3,7 @@
 // the active row kernel.
 #include <cstddef>
 
-#include "interface/primitives.h"
+#include "primitives/primitives.h"
 #include "primitives/dispatch.h"
 
 namespace tintwell {

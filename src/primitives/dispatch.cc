@@ -1,6 +1,6 @@
 #include "primitives/dispatch.h"
 
-#include "interface/primitives.h"
+#include "primitives/primitives.h"
 
 namespace tintwell {
 namespace {

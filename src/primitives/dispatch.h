@@ -4,7 +4,7 @@
 #ifndef TINTWELL_PRIMITIVES_DISPATCH_H_
 #define TINTWELL_PRIMITIVES_DISPATCH_H_
 
-#include "primitives/processor_level.h"
+#include "cpu/processor_level.h"
 #include "primitives/row_kernels.h"
 
 namespace tintwell {

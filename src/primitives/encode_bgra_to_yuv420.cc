@@ -3,7 +3,7 @@
 // encoder's row kernel in the active table.
 #include <cstddef>
 
-#include "interface/primitives.h"
+#include "primitives/primitives.h"
 #include "primitives/dispatch.h"
 
 namespace tintwell {

@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "interface/pixel_layout.h"
+#include "image/pixel_layout.h"
 #include "primitives/row_kernels.h"
 #include "primitives/scalar_formulas.h"
 

@@ -1,6 +1,6 @@
 #include "yuv/bgra_to_yuv420.h"
 
-#include "interface/primitives.h"
+#include "primitives/primitives.h"
 #include "yuv/color_matrix.h"
 #include "yuv/packed_pitch.h"
 #include "yuv/plane_checks.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "interface/pixel_layout.h"
+#include "image/pixel_layout.h"
 
 namespace tintwell {
 

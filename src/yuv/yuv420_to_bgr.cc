@@ -1,7 +1,7 @@
 #include "yuv/yuv420_to_bgr.h"
 
-#include "interface/primitive_init.h"
-#include "interface/primitives.h"
+#include "primitives/primitive_init.h"
+#include "primitives/primitives.h"
 #include "yuv/packed_pitch.h"
 
 namespace tintwell {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "interface/primitive_init.h"
+#include "primitives/primitive_init.h"
 #include "yuv/color_matrix.h"
 #include "yuv/packed_pitch.h"
 #include "yuv/plane_checks.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "interface/primitives.h"
+#include "primitives/primitives.h"
 #include "support/reference.h"
 
 namespace tintwell {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "packed/output_file.h"
+#include "snapshot/output_file.h"
 #include "support/scratch_directory.h"
 #include "tintwell.h"
 

@@ -12,7 +12,7 @@
 
 #include "packed/repack_rows.h"
 #include "primitives/dispatch.h"
-#include "primitives/processor_level.h"
+#include "cpu/processor_level.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 

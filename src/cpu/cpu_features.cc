@@ -1,4 +1,4 @@
-#include "primitives/cpu_features.h"
+#include "cpu/cpu_features.h"
 
 #include <cstdint>
 

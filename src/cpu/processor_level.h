@@ -6,8 +6,8 @@
 // Each kernel family (4:2:0 primitives, repacking) keeps a table per level
 // it has and runs its best table at or below the chosen level, so a level
 // one family lacks falls back instead of leaving it without kernels.
-#ifndef TINTWELL_PRIMITIVES_PROCESSOR_LEVEL_H_
-#define TINTWELL_PRIMITIVES_PROCESSOR_LEVEL_H_
+#ifndef TINTWELL_CPU_PROCESSOR_LEVEL_H_
+#define TINTWELL_CPU_PROCESSOR_LEVEL_H_
 
 namespace tintwell {
 
@@ -83,4 +83,4 @@ void ObserveLevels(LevelObserver observer);
 
 }  // namespace tintwell
 
-#endif  // TINTWELL_PRIMITIVES_PROCESSOR_LEVEL_H_
+#endif  // TINTWELL_CPU_PROCESSOR_LEVEL_H_

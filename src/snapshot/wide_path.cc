@@ -1,4 +1,4 @@
-#include "packed/wide_path.h"
+#include "snapshot/wide_path.h"
 
 #include <cstdint>
 

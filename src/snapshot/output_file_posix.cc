@@ -11,8 +11,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "packed/output_file.h"
-#include "packed/wide_path.h"
+#include "snapshot/output_file.h"
+#include "snapshot/wide_path.h"
 
 namespace tintwell {
 namespace {

@@ -2,8 +2,8 @@
 // BT.601 4:2:0-to-BGR decoder and four BGRA-to-4:2:0 encoders. They work by
 // 2x2 blocks over the top-left even-sized part of the image; an odd last
 // column or row is neither read nor written and reported as StatusOddSize.
-#ifndef TINTWELL_INTERFACE_PRIMITIVES_H_
-#define TINTWELL_INTERFACE_PRIMITIVES_H_
+#ifndef TINTWELL_PRIMITIVES_PRIMITIVES_H_
+#define TINTWELL_PRIMITIVES_PRIMITIVES_H_
 
 #include <cstdint>
 
@@ -51,4 +51,4 @@ PrimitiveStatus InitPrimitives();
 
 }  // namespace tintwell
 
-#endif  // TINTWELL_INTERFACE_PRIMITIVES_H_
+#endif  // TINTWELL_PRIMITIVES_PRIMITIVES_H_

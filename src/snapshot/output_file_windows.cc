@@ -5,7 +5,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
-#include "packed/output_file.h"
+#include "snapshot/output_file.h"
 
 namespace tintwell {
 namespace {

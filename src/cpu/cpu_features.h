@@ -1,7 +1,7 @@
 // What the processor and the operating system let this process run, as far
 // as the vector kernels care.
-#ifndef TINTWELL_PRIMITIVES_CPU_FEATURES_H_
-#define TINTWELL_PRIMITIVES_CPU_FEATURES_H_
+#ifndef TINTWELL_CPU_CPU_FEATURES_H_
+#define TINTWELL_CPU_CPU_FEATURES_H_
 
 namespace tintwell {
 
@@ -19,4 +19,4 @@ CpuFeatures DetectCpuFeatures();
 
 }  // namespace tintwell
 
-#endif  // TINTWELL_PRIMITIVES_CPU_FEATURES_H_
+#endif  // TINTWELL_CPU_CPU_FEATURES_H_

@@ -1,8 +1,8 @@
-#include "interface/primitive_init.h"
+#include "primitives/primitive_init.h"
 
 #include <atomic>
 
-#include "interface/primitives.h"
+#include "primitives/primitives.h"
 
 namespace tintwell {
 namespace {

@@ -1,7 +1,7 @@
 // The process-wide once-only initialization of the conversion primitives,
 // run by the decoding paths before their first conversion.
-#ifndef TINTWELL_INTERFACE_PRIMITIVE_INIT_H_
-#define TINTWELL_INTERFACE_PRIMITIVE_INIT_H_
+#ifndef TINTWELL_PRIMITIVES_PRIMITIVE_INIT_H_
+#define TINTWELL_PRIMITIVES_PRIMITIVE_INIT_H_
 
 namespace tintwell {
 
@@ -14,4 +14,4 @@ bool PrimitivesInitialized();
 
 }  // namespace tintwell
 
-#endif  // TINTWELL_INTERFACE_PRIMITIVE_INIT_H_
+#endif  // TINTWELL_PRIMITIVES_PRIMITIVE_INIT_H_

@@ -1,10 +1,10 @@
-#include "packed/bmp_writer.h"
+#include "snapshot/bmp_writer.h"
 
 #include <cstddef>
 #include <limits>
 
-#include "interface/pixel_layout.h"
-#include "packed/output_file.h"
+#include "image/pixel_layout.h"
+#include "snapshot/output_file.h"
 
 namespace tintwell {
 namespace {

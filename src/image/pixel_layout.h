@@ -1,7 +1,7 @@
 // Bytes per pixel of the packed images the exports exchange with the host:
 // B, G, R (BGR) or B, G, R, A (BGRA) in memory order.
-#ifndef TINTWELL_INTERFACE_PIXEL_LAYOUT_H_
-#define TINTWELL_INTERFACE_PIXEL_LAYOUT_H_
+#ifndef TINTWELL_IMAGE_PIXEL_LAYOUT_H_
+#define TINTWELL_IMAGE_PIXEL_LAYOUT_H_
 
 #include <cstdint>
 
@@ -12,4 +12,4 @@ constexpr int32_t kBgraPixelBytes = 4;
 
 }  // namespace tintwell
 
-#endif  // TINTWELL_INTERFACE_PIXEL_LAYOUT_H_
+#endif  // TINTWELL_IMAGE_PIXEL_LAYOUT_H_

@@ -1,8 +1,8 @@
-#include "primitives/processor_level.h"
+#include "cpu/processor_level.h"
 
 #include <atomic>
 
-#include "primitives/cpu_features.h"
+#include "cpu/cpu_features.h"
 
 namespace tintwell {
 namespace {

@@ -1,7 +1,7 @@
 // A file opened for binary writing (created or truncated) by a
 // wide-character path, written in blocks gathered from several places.
-#ifndef TINTWELL_PACKED_OUTPUT_FILE_H_
-#define TINTWELL_PACKED_OUTPUT_FILE_H_
+#ifndef TINTWELL_SNAPSHOT_OUTPUT_FILE_H_
+#define TINTWELL_SNAPSHOT_OUTPUT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -54,4 +54,4 @@ class OutputFile {
 
 }  // namespace tintwell
 
-#endif  // TINTWELL_PACKED_OUTPUT_FILE_H_
+#endif  // TINTWELL_SNAPSHOT_OUTPUT_FILE_H_

@@ -1,6 +1,6 @@
 // Writes a packed 32-bit frame as an uncompressed BMP file.
-#ifndef TINTWELL_PACKED_BMP_WRITER_H_
-#define TINTWELL_PACKED_BMP_WRITER_H_
+#ifndef TINTWELL_SNAPSHOT_BMP_WRITER_H_
+#define TINTWELL_SNAPSHOT_BMP_WRITER_H_
 
 #include <cstdint>
 #include <cwchar>
@@ -12,4 +12,4 @@ int32_t WriteBGRAToBMP(const wchar_t* path, const uint8_t* bgra,
 
 }  // namespace tintwell
 
-#endif  // TINTWELL_PACKED_BMP_WRITER_H_
+#endif  // TINTWELL_SNAPSHOT_BMP_WRITER_H_

@@ -1,8 +1,8 @@
 // Converts a zero-terminated wide-character path to UTF-8, for platforms
 // whose file open takes narrow strings. A wchar_t holds one Unicode code
 // point, or, where it has 16 bits, one UTF-16 code unit.
-#ifndef TINTWELL_PACKED_WIDE_PATH_H_
-#define TINTWELL_PACKED_WIDE_PATH_H_
+#ifndef TINTWELL_SNAPSHOT_WIDE_PATH_H_
+#define TINTWELL_SNAPSHOT_WIDE_PATH_H_
 
 #include <cstddef>
 #include <cwchar>
@@ -18,4 +18,4 @@ bool WidePathToUtf8(const wchar_t* wide, char* utf8, size_t capacity);
 
 }  // namespace tintwell
 
-#endif  // TINTWELL_PACKED_WIDE_PATH_H_
+#endif  // TINTWELL_SNAPSHOT_WIDE_PATH_H_
