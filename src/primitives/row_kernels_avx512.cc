@@ -362,7 +362,7 @@ template <class Enc>
 void EncodeRow(const Enc& enc, const uint8_t* bgra0, const uint8_t* bgra1,
                uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v, int pairs) {
   const EncodeConsts k;
-  const NextRowPair next(bgra0, bgra1);
+  const RowPairBelow next(bgra0, bgra1);
   ptrdiff_t i = 0;
   for (; i + kStepPairs <= pairs; i += kStepPairs) {
     next.Fetch<kEncodePrefetchLines>(8 * i);
@@ -562,7 +562,7 @@ constexpr int kDecodeLumaPrefetchLines = 1;
 void DecodeRow(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                const uint8_t* v, uint8_t* bgr0, uint8_t* bgr1, int pairs) {
   const DecodeConsts k;
-  const NextRowPair next(y0, y1);
+  const RowPairBelow next(y0, y1);
   ptrdiff_t i = 0;
   for (; i + kStepPairs <= pairs; i += kStepPairs) {
     next.Fetch<kDecodeLumaPrefetchLines>(2 * i);

@@ -232,13 +232,22 @@ void DecodeRowVector(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
   constexpr int kStep = 8 * V::kLanes;  // pairs per step
   // A step reads 2 * kStep luma bytes of each row, part of a cache line:
   // the next pair's line is asked for once, as the step reaching it starts.
+  // The same kLinePairs pairs write three lines of each output row; those
+  // of the pair after next are asked for with it, so that a frame fresh
+  // from memory does not wait on the stores' line reads.
   constexpr ptrdiff_t kLinePairs = kCacheLineBytes / 2;
   static_assert(kLinePairs % kStep == 0, "steps split a line evenly");
+  constexpr int kOutputLines = 6 * kLinePairs / kCacheLineBytes;
+  constexpr int kOutputPairsAhead = 2;
   const DecodeConsts<V> k;
-  const NextRowPair next(y0, y1);
+  const RowPairBelow next(y0, y1);
+  const RowPairBelow out_ahead(bgr0, bgr1, kOutputPairsAhead);
   ptrdiff_t i = 0;
   for (; i + kStep <= pairs; i += kStep) {
-    if (i % kLinePairs == 0) next.Fetch<1>(2 * i);
+    if (i % kLinePairs == 0) {
+      next.Fetch<1>(2 * i);
+      out_ahead.Fetch<kOutputLines>(6 * i);
+    }
     DecodeStep<V>(k, y0 + 2 * i, y1 + 2 * i, u + i, v + i, bgr0 + 6 * i,
                   bgr1 + 6 * i);
   }
@@ -527,7 +536,7 @@ void EncodeRowVector(const Encoder& enc, const uint8_t* bgra0,
                      uint8_t* v, int pairs) {
   constexpr int kStep = 8 * V::kLanes;  // blocks per step
   const EncodeConsts<V> k;
-  const NextRowPair next(bgra0, bgra1);
+  const RowPairBelow next(bgra0, bgra1);
   ptrdiff_t i = 0;
   for (; i + kStep <= pairs; i += kStep) {
     // The step reads 8 * kStep bytes, kLanes lines, of each source row.

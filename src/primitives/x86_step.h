@@ -1,5 +1,5 @@
 // Pieces every x86 vector row kernel shares: forced inlining of the step
-// functions and software prefetch of the row pair below the current one.
+// functions and software prefetch of a row pair below the current one.
 //
 // Include from the *_sse41.cc, *_avx2.cc and *_avx512.cc kernel files only:
 // each is compiled for its own level.
@@ -26,19 +26,18 @@ namespace {
 constexpr ptrdiff_t kCacheLineBytes = 64;
 
 // The plane drivers hand the kernels rows 2j and 2j + 1 of each plane; the
-// next pair starts one and two strides below the second row. The addresses
-// are formed as integers: they are only prefetched, and prefetching never
-// faults, so a pair past the last row costs a wasted hint, nothing more.
-class NextRowPair {
+// pair `ahead` pairs below starts 2 * ahead - 1 and 2 * ahead strides below
+// the second row. The addresses are formed as integers: they are only
+// prefetched, and prefetching never faults, so a pair past the last row
+// costs a wasted hint, nothing more.
+class RowPairBelow {
  public:
-  NextRowPair(const void* row0, const void* row1)
-      : row0_(reinterpret_cast<uintptr_t>(row1) +
-              (reinterpret_cast<uintptr_t>(row1) -
-               reinterpret_cast<uintptr_t>(row0))),
-        row1_(row0_ + (reinterpret_cast<uintptr_t>(row1) -
-                       reinterpret_cast<uintptr_t>(row0))) {}
+  RowPairBelow(const void* row0, const void* row1, int ahead = 1)
+      : row0_(reinterpret_cast<uintptr_t>(row0) +
+              Stride(row0, row1) * 2 * static_cast<uintptr_t>(ahead)),
+        row1_(row0_ + Stride(row0, row1)) {}
 
-  // Asks for the `kLines` cache lines from `offset` of both rows of the next
+  // Asks for the `kLines` cache lines from `offset` of both rows of that
   // pair.
   template <int kLines>
   void Fetch(ptrdiff_t offset) const {
@@ -50,6 +49,10 @@ class NextRowPair {
   }
 
  private:
+  // Modulo 2^64, as the sums above: a negative stride works too.
+  static uintptr_t Stride(const void* row0, const void* row1) {
+    return reinterpret_cast<uintptr_t>(row1) - reinterpret_cast<uintptr_t>(row0);
+  }
   uintptr_t row0_, row1_;
 };
 
