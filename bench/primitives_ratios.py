@@ -45,7 +45,7 @@ def ratio(ours, peer):
     return "%6.2f" % (median[ours] / median[peer])
 
 
-levels = ["avx512", "avx2", "sse4.1", "baseline"]
+levels = ["avx512", "avxvnni", "avx2", "sse4.1", "baseline"]
 rows = [
     ("EncodeBT709", "libyuv/ARGBToI420", "opencv/BGRA2YUV_I420", "stream/encode_bytes"),
     ("EncodeBT601", "libyuv/ARGBToI420", "opencv/BGRA2YUV_I420", "stream/encode_bytes"),

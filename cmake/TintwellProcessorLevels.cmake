@@ -16,20 +16,23 @@ set(TINTWELL_X86_SIMD ${TINTWELL_TARGET_X86_64})
 # Flags per level. GCC and Clang (clang-cl included, which takes the same -m
 # options) enable exactly the extensions a level's kernels use; MSVC lets
 # every intrinsic through and only needs /arch for the wider registers.
-set(TINTWELL_LEVELS SSE41 AVX2 AVX512)
+set(TINTWELL_LEVELS SSE41 AVX2 AVXVNNI AVX512)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "MSVC")
   set(TINTWELL_LEVEL_FLAGS_SSE41 "")
   set(TINTWELL_LEVEL_FLAGS_AVX2 "/arch:AVX2")
+  set(TINTWELL_LEVEL_FLAGS_AVXVNNI "/arch:AVX2")
   set(TINTWELL_LEVEL_FLAGS_AVX512 "/arch:AVX512")
 else()
   set(TINTWELL_LEVEL_FLAGS_SSE41 "-msse4.1")
   set(TINTWELL_LEVEL_FLAGS_AVX2 "-mavx2")
+  set(TINTWELL_LEVEL_FLAGS_AVXVNNI "-mavx2;-mavxvnni")
   set(TINTWELL_LEVEL_FLAGS_AVX512
     "-mavx512f;-mavx512bw;-mavx512vl;-mavx512vnni;-mavx512vbmi")
 endif()
 # File name suffix of each level's sources, e.g. row_kernels_avx2.cc.
 set(TINTWELL_LEVEL_SUFFIX_SSE41 "_sse41.cc")
 set(TINTWELL_LEVEL_SUFFIX_AVX2 "_avx2.cc")
+set(TINTWELL_LEVEL_SUFFIX_AVXVNNI "_avxvnni.cc")
 set(TINTWELL_LEVEL_SUFFIX_AVX512 "_avx512.cc")
 
 # Appends the level sources named in TINTWELL_<LEVEL>_SOURCES (relative to

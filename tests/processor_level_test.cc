@@ -26,9 +26,29 @@ constexpr bool kX86Build = false;
 ProcessorLevel ImpliedLevel(const CpuFeatures& f) {
   if (!kX86Build) return ProcessorLevel::kBaseline;
   if (f.avx512) return ProcessorLevel::kAvx512;
+  if (f.avxvnni) return ProcessorLevel::kAvxVnni;
   if (f.avx2) return ProcessorLevel::kAvx2;
   if (f.sse41) return ProcessorLevel::kSse41;
   return ProcessorLevel::kBaseline;
+}
+
+// Whether the features let `level` run, written from the features
+// themselves; AVX-512 does not imply AVX-VNNI.
+bool RunsWith(ProcessorLevel level, const CpuFeatures& f) {
+  if (level == ProcessorLevel::kBaseline) return true;
+  if (!kX86Build) return false;
+  switch (level) {
+    case ProcessorLevel::kSse41:
+      return f.sse41;
+    case ProcessorLevel::kAvx2:
+      return f.avx2;
+    case ProcessorLevel::kAvxVnni:
+      return f.avxvnni;
+    case ProcessorLevel::kAvx512:
+      return f.avx512;
+    default:
+      return false;
+  }
 }
 
 class ChosenLevelTest : public ::testing::Test {
@@ -69,7 +89,28 @@ TEST(ProcessorLevel, FamiliesFallBackToTheirBestTableBelow) {
   static_assert(kProcessorLevelCount >= 3, "baseline, SSE4.1 and AVX2");
   const int* const gapped[kProcessorLevelCount] = {&a, nullptr, &c};
   EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(1)), &a);
-  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(2)), &c);
+  const bool avx2_runs = LevelRunsHere(ProcessorLevel::kAvx2);
+  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(2)),
+            avx2_runs ? &c : &a);
+}
+
+// A family's table at a level this processor cannot run is passed over,
+// even when a level above it runs (AVX-512 without AVX-VNNI).
+TEST(ProcessorLevel, FamiliesPassOverTablesThatCannotRunHere) {
+  const int a = 1, c = 3;
+  const CpuFeatures features = DetectCpuFeatures();
+  for (int l = 1; l < kProcessorLevelCount; ++l) {
+    const ProcessorLevel level = static_cast<ProcessorLevel>(l);
+    const int* by_level[kProcessorLevelCount] = {&a};
+    by_level[l] = &c;
+    const int* const want = RunsWith(level, features) ? &c : &a;
+    for (int above = l; above < kProcessorLevelCount; ++above) {
+      EXPECT_EQ(TableAtOrBelow(by_level, static_cast<ProcessorLevel>(above)),
+                want)
+          << ProcessorLevelName(level) << " under "
+          << ProcessorLevelName(static_cast<ProcessorLevel>(above));
+    }
+  }
 }
 
 // The highest level at or below `level` where `has` holds.
@@ -81,11 +122,11 @@ ProcessorLevel BestAtOrBelow(ProcessorLevel level, Has has) {
 }
 
 TEST_F(ChosenLevelTest, ForcingReachesEveryRunnableLevelInBothFamilies) {
-  const ProcessorLevel detected = DetectedLevel();
+  const CpuFeatures features = DetectCpuFeatures();
   for (int l = 0; l < kProcessorLevelCount; ++l) {
     const ProcessorLevel level = static_cast<ProcessorLevel>(l);
     const char* name = ProcessorLevelName(level);
-    const bool runs = level <= detected;
+    const bool runs = RunsWith(level, features);
     EXPECT_EQ(testing::ForceProcessorLevel(level), runs) << name;
     if (!runs) {
       EXPECT_EQ(PrimitivesForLevel(level), nullptr) << name;
@@ -110,12 +151,16 @@ TEST_F(ChosenLevelTest, ForcingReachesEveryRunnableLevelInBothFamilies) {
 }
 
 // Every runnable level has kernels of its own in both families, so forcing
-// a level tests that level's kernels and not a fallback.
+// a level tests that level's kernels and not a fallback; repacking has no
+// dot products for AVX-VNNI to fuse and runs its AVX2 rows there.
 TEST(ProcessorLevel, BothFamiliesHaveEveryRunnableLevel) {
-  for (int l = 0; l <= static_cast<int>(DetectedLevel()); ++l) {
+  for (int l = 0; l < kProcessorLevelCount; ++l) {
     const ProcessorLevel level = static_cast<ProcessorLevel>(l);
+    if (!LevelRunsHere(level)) continue;
     EXPECT_NE(PrimitivesForLevel(level), nullptr) << ProcessorLevelName(level);
-    EXPECT_NE(RepackRowsForLevel(level), nullptr) << ProcessorLevelName(level);
+    EXPECT_EQ(RepackRowsForLevel(level) != nullptr,
+              level != ProcessorLevel::kAvxVnni)
+        << ProcessorLevelName(level);
   }
 }
 

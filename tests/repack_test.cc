@@ -164,14 +164,17 @@ void ExpectKernelMatchesScalar(RowFn kernel, RowFn scalar, int src_bpp,
 }
 
 // Each level, by name, against the baseline kernels; skipped with a message
-// where the processor cannot run it.
+// where the processor cannot run it or the level has no rows of its own.
 class RepackLevel : public ::testing::TestWithParam<tintwell::ProcessorLevel> {};
 
 TEST_P(RepackLevel, MatchesBaselineWithinTheRow) {
   const tintwell::RepackRows* rows = tintwell::RepackRowsForLevel(GetParam());
   if (rows == nullptr) {
     GTEST_SKIP() << tintwell::ProcessorLevelName(GetParam())
-                 << " not supported here";
+                 << (tintwell::LevelRunsHere(GetParam())
+                         ? " has no repacking rows of its own: the best level"
+                           " below it repacks"
+                         : " not supported here");
   }
   const tintwell::RepackRows& baseline =
       *tintwell::RepackRowsForLevel(tintwell::ProcessorLevel::kBaseline);

@@ -58,6 +58,7 @@ constexpr uint32_t kLeaf7EbxAvx512Bw = 1u << 30;
 constexpr uint32_t kLeaf7EbxAvx512Vl = 1u << 31;
 constexpr uint32_t kLeaf7EcxAvx512Vbmi = 1u << 1;
 constexpr uint32_t kLeaf7EcxAvx512Vnni = 1u << 11;
+constexpr uint32_t kLeaf7Sub1EaxAvxVnni = 1u << 4;
 constexpr uint64_t kXcr0SseAndAvxState = 0x6;  // XMM and YMM state
 // Opmask, upper halves of ZMM0-15 and ZMM16-31, with XMM and YMM.
 constexpr uint64_t kXcr0Avx512State = 0xE6;
@@ -81,6 +82,9 @@ CpuFeatures DetectCpuFeatures() {
   const CpuidRegs l7 = Cpuid(7, 0);
   f.avx2 = (xcr0 & kXcr0SseAndAvxState) == kXcr0SseAndAvxState &&
            HasAll(l7.ebx, kLeaf7EbxAvx2);
+  // Leaf 7 sub-leaf 0 EAX: the highest sub-leaf.
+  f.avxvnni = f.avx2 && l7.eax >= 1 &&
+              HasAll(Cpuid(7, 1).eax, kLeaf7Sub1EaxAvxVnni);
   f.avx512 = f.avx2 && (xcr0 & kXcr0Avx512State) == kXcr0Avx512State &&
              HasAll(l7.ebx, kLeaf7EbxAvx512F | kLeaf7EbxAvx512Bw |
                                 kLeaf7EbxAvx512Vl) &&

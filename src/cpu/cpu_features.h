@@ -8,6 +8,7 @@ namespace tintwell {
 struct CpuFeatures {
   bool sse41 = false;  // with SSSE3 and SSE2, which the SSE4.1 kernels use too
   bool avx2 = false;   // with the AVX register state enabled by the OS
+  bool avxvnni = false;  // AVX-VNNI (VEX vpdpwssd), with AVX2 as above
   // AVX-512 F, BW, VL, VNNI and VBMI, with the opmask and ZMM register
   // state enabled by the OS.
   bool avx512 = false;

@@ -24,6 +24,8 @@ bool LevelRuns(ProcessorLevel level, const CpuFeatures& f) {
       return kBuiltWithX86Levels && f.sse41;
     case ProcessorLevel::kAvx2:
       return kBuiltWithX86Levels && f.avx2;
+    case ProcessorLevel::kAvxVnni:
+      return kBuiltWithX86Levels && f.avxvnni;
     case ProcessorLevel::kAvx512:
       return kBuiltWithX86Levels && f.avx512;
   }
@@ -33,8 +35,28 @@ bool LevelRuns(ProcessorLevel level, const CpuFeatures& f) {
 // -1 until the first detection or choice. Constant-initialized: no global
 // constructor.
 constexpr int kUnknown = -1;
-std::atomic<int> g_detected{kUnknown};
 std::atomic<int> g_chosen{kUnknown};
+
+// Bit l set when level l runs here; 0 until the first detection (the
+// baseline always runs, so a detected set is never 0).
+std::atomic<unsigned> g_runnable{0};
+static_assert(kProcessorLevelCount <= 32, "one bit per level");
+
+unsigned RunnableLevels() {
+  unsigned runnable = g_runnable.load(std::memory_order_acquire);
+  if (runnable == 0) {
+    // The processor does not change under a running process, so concurrent
+    // first callers all store the same set.
+    const CpuFeatures features = DetectCpuFeatures();
+    for (int l = 0; l < kProcessorLevelCount; ++l) {
+      if (LevelRuns(static_cast<ProcessorLevel>(l), features)) {
+        runnable |= 1u << l;
+      }
+    }
+    g_runnable.store(runnable, std::memory_order_release);
+  }
+  return runnable;
+}
 
 std::atomic<testing::LevelObserver> g_observer{nullptr};
 
@@ -50,24 +72,16 @@ const char* ProcessorLevelName(ProcessorLevel level) {
 }
 
 ProcessorLevel DetectedLevel() {
-  int detected = g_detected.load(std::memory_order_acquire);
-  if (detected == kUnknown) {
-    // The processor does not change under a running process, so concurrent
-    // first callers all store the same level.
-    const CpuFeatures features = DetectCpuFeatures();
-    detected = kProcessorLevelCount - 1;
-    while (detected > 0 &&
-           !LevelRuns(static_cast<ProcessorLevel>(detected), features)) {
-      --detected;
-    }
-    g_detected.store(detected, std::memory_order_release);
-  }
+  const unsigned runnable = RunnableLevels();
+  int detected = kProcessorLevelCount - 1;
+  while ((runnable & (1u << detected)) == 0) --detected;
   return static_cast<ProcessorLevel>(detected);
 }
 
 bool LevelRunsHere(ProcessorLevel level) {
   const int at = static_cast<int>(level);
-  return at >= 0 && at < kProcessorLevelCount && level <= DetectedLevel();
+  return at >= 0 && at < kProcessorLevelCount &&
+         (RunnableLevels() & (1u << at)) != 0;
 }
 
 ProcessorLevel ChosenLevel() {

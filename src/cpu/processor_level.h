@@ -6,6 +6,10 @@
 // Each kernel family (4:2:0 primitives, repacking) keeps a table per level
 // it has and runs its best table at or below the chosen level, so a level
 // one family lacks falls back instead of leaving it without kernels.
+//
+// The levels are not all nested: a processor with AVX-512 need not have
+// AVX-VNNI (its 256-bit, VEX-encoded dot products), so a level runs here
+// only if its own features are present, whatever runs above it.
 #ifndef TINTWELL_CPU_PROCESSOR_LEVEL_H_
 #define TINTWELL_CPU_PROCESSOR_LEVEL_H_
 
@@ -17,6 +21,7 @@ namespace tintwell {
   X(kBaseline, "baseline")           \
   X(kSse41, "sse4.1")                \
   X(kAvx2, "avx2")                   \
+  X(kAvxVnni, "avxvnni")             \
   X(kAvx512, "avx512")
 
 #define TINTWELL_LEVEL_ENUMERATOR(name, text) name,
@@ -44,12 +49,15 @@ bool LevelRunsHere(ProcessorLevel level);
 ProcessorLevel ChosenLevel();
 
 // A kernel family's tables by level (nullptr where the family has none,
-// never at the baseline): the best one at or below `level`.
+// never at the baseline): the best one at or below `level` that runs here.
 template <class Table>
 const Table* TableAtOrBelow(const Table* const (&by_level)[kProcessorLevelCount],
                             ProcessorLevel level) {
   int at = static_cast<int>(level);
-  while (by_level[at] == nullptr) --at;
+  while (at > 0 && (by_level[at] == nullptr ||
+                    !LevelRunsHere(static_cast<ProcessorLevel>(at)))) {
+    --at;
+  }
   return by_level[at];
 }
 

@@ -43,6 +43,7 @@ constexpr const RepackRows* kRows[kProcessorLevelCount] = {
 #if defined(TINTWELL_X86_SIMD)
     &kSse41Rows,
     &kAvx2Rows,
+    nullptr,  // avxvnni: no dot products to fuse in repacking
     &kAvx512Rows,
 #endif
 };

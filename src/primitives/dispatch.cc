@@ -22,6 +22,11 @@ constexpr PrimitiveTable kAvx2Table = {
     EncodeRowBT709_Avx2,   EncodeRowBT709Full_Avx2,
     EncodeRowBT601_Avx2,   EncodeRowBT601Full_Avx2,
 };
+constexpr PrimitiveTable kAvxVnniTable = {
+    ProcessorLevel::kAvxVnni, DecodeRowBT601ToBGR_AvxVnni,
+    EncodeRowBT709_AvxVnni,   EncodeRowBT709Full_AvxVnni,
+    EncodeRowBT601_AvxVnni,   EncodeRowBT601Full_AvxVnni,
+};
 constexpr PrimitiveTable kAvx512Table = {
     ProcessorLevel::kAvx512, DecodeRowBT601ToBGR_Avx512,
     EncodeRowBT709_Avx512,   EncodeRowBT709Full_Avx512,
@@ -36,6 +41,7 @@ constexpr const PrimitiveTable* kTables[kProcessorLevelCount] = {
 #if defined(TINTWELL_X86_SIMD)
     &kSse41Table,
     &kAvx2Table,
+    &kAvxVnniTable,
     &kAvx512Table,
 #endif
 };

@@ -58,6 +58,7 @@ void EncodeRowBT601Full_Baseline(const uint8_t* bgra0, const uint8_t* bgra1,
                                   uint8_t* v, int pairs);
 TINTWELL_DECLARE_LEVEL_KERNELS(Sse41)
 TINTWELL_DECLARE_LEVEL_KERNELS(Avx2)
+TINTWELL_DECLARE_LEVEL_KERNELS(AvxVnni)
 TINTWELL_DECLARE_LEVEL_KERNELS(Avx512)
 #undef TINTWELL_DECLARE_LEVEL_KERNELS
 #endif  // TINTWELL_X86_SIMD

@@ -57,6 +57,10 @@ struct Sse41 {
   static Reg Mulhi16(Reg a, Reg b) { return _mm_mulhi_epi16(a, b); }
   static Reg Mullo16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
   static Reg Madd16(Reg a, Reg b) { return _mm_madd_epi16(a, b); }
+  static constexpr bool kFusedMadd = false;
+  static Reg MaddAdd32(Reg acc, Reg a, Reg b) {
+    return _mm_add_epi32(acc, _mm_madd_epi16(a, b));
+  }
   static Reg AvgU16(Reg a, Reg b) { return _mm_avg_epu16(a, b); }
   static Reg MinU8(Reg a, Reg b) { return _mm_min_epu8(a, b); }
   static Reg MaxU8(Reg a, Reg b) { return _mm_max_epu8(a, b); }

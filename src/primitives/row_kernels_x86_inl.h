@@ -1,6 +1,6 @@
 // Vector row kernels of the decoder and the four encoders, written once over
 // a small set of lane operations. Each processor-level file supplies the
-// operations (128-bit SSE4.1 or 256-bit AVX2) as a struct `V` and
+// operations (128-bit SSE4.1, 256-bit AVX2 or AVX-VNNI) as a struct `V` and
 // instantiates the kernels. Every arithmetic operation works within 128-bit
 // lanes, so one algorithm serves both widths; only loads and stores differ.
 //
@@ -8,7 +8,7 @@
 // that every multiplier fits a signed 16-bit lane and every floor shift is
 // distributed exactly; the kernels give the baseline's bytes for every input.
 //
-// Include from one *_sse41.cc or *_avx2.cc file only: the contents live in
+// Include from one *_sse41.cc, *_avx2.cc or *_avxvnni.cc file only: the contents live in
 // an unnamed namespace so each level keeps its own copy, built for it.
 #ifndef TINTWELL_PRIMITIVES_ROW_KERNELS_X86_INL_H_
 #define TINTWELL_PRIMITIVES_ROW_KERNELS_X86_INL_H_
@@ -142,8 +142,8 @@ inline void DecodeChroma(const DecodeConsts<V>& k, typename V::Reg uv_lo,
                          typename V::Reg v16, typename V::Reg* hi,
                          typename V::Reg* lo) {
   using R = typename V::Reg;
-  const R a = V::Add32(V::Madd16(uv_lo, madd), bias);
-  const R b = V::Add32(V::Madd16(uv_hi, madd), bias);
+  const R a = V::MaddAdd32(bias, uv_lo, madd);
+  const R b = V::MaddAdd32(bias, uv_hi, madd);
   R h = V::PackS32(V::template Srai32<16>(a), V::template Srai32<16>(b));
   h = AddMultiple<V, Whole(kCu)>(h, u16);
   *hi = AddMultiple<V, Whole(kCv)>(h, v16);
@@ -347,20 +347,28 @@ struct LumaConsts {
 // from the first load (shifted down), the high 16 bits from the second
 // (already in place). With rounding, bits 15..30 of each sum are gathered
 // the same way and averaged with 2k.
-template <class V, bool kRounds>
+template <class V, bool kRounds, bool kBiased>
 inline typename V::Reg LumaPair(const LumaConsts<V>& w, typename V::Reg bg0,
                                 typename V::Reg rg0, typename V::Reg bg1,
                                 typename V::Reg rg1) {
   using R = typename V::Reg;
-  const R s0 = V::Add32(V::Madd16(bg0, w.bg), V::Madd16(rg0, w.rg));
-  const R s1 = V::Add32(V::Madd16(bg1, w.bg), V::Madd16(rg1, w.rg));
   if constexpr (kRounds) {
+    const R s0 = V::MaddAdd32(V::Madd16(bg0, w.bg), rg0, w.rg);
+    const R s1 = V::MaddAdd32(V::Madd16(bg1, w.bg), rg1, w.rg);
     return V::AvgU16(
         V::Blend16Odd(V::template Srli32<15>(s0), V::template Slli32<1>(s1)),
         w.bias);
   } else {
-    return V::Blend16Odd(V::template Srli32<16>(V::Add32(s0, w.bias)),
-                         V::Add32(s1, w.bias));
+    // A zero bias is left out: a fused multiply-add would need a zeroed
+    // register for it.
+    R s0 = V::Madd16(bg0, w.bg), s1 = V::Madd16(bg1, w.bg);
+    if constexpr (kBiased) {
+      s0 = V::MaddAdd32(w.bias, bg0, w.bg);
+      s1 = V::MaddAdd32(w.bias, bg1, w.bg);
+    }
+    s0 = V::MaddAdd32(s0, rg0, w.rg);
+    s1 = V::MaddAdd32(s1, rg1, w.rg);
+    return V::Blend16Odd(V::template Srli32<16>(s0), s1);
   }
 }
 
@@ -392,10 +400,11 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts<V>& k,
       rg[1][j] = V::Shuffle8(p1, k.shuffle_rg);
     }
     constexpr bool kRounds = Encoder::kRoundedLuma;
-    luma0[h] = LumaPair<V, kRounds>(enc.luma, bg[0][0], rg[0][0], bg[0][1],
-                                    rg[0][1]);
-    luma1[h] = LumaPair<V, kRounds>(enc.luma, bg[1][0], rg[1][0], bg[1][1],
-                                    rg[1][1]);
+    constexpr bool kBiased = Encoder::kBiasedLuma;
+    luma0[h] = LumaPair<V, kRounds, kBiased>(enc.luma, bg[0][0], rg[0][0],
+                                             bg[0][1], rg[0][1]);
+    luma1[h] = LumaPair<V, kRounds, kBiased>(enc.luma, bg[1][0], rg[1][0],
+                                             bg[1][1], rg[1][1]);
     // Column sums of both rows, then neighbouring columns.
     sums.bg[h] =
         V::Hadd32(V::Add16(bg[0][0], bg[1][0]), V::Add16(bg[0][1], bg[1][1]));
@@ -416,6 +425,7 @@ struct StudioEncoder {
   using R = typename V::Reg;
   // The 32-bit bias measures faster here than the averaging form.
   static constexpr bool kRoundedLuma = false;
+  static constexpr bool kBiasedLuma = true;
   LumaConsts<V> luma;
   R u_bg, u_rg, v_bg, v_rg, bias;
   explicit StudioEncoder(const coeff::StudioEncoder& c)
@@ -431,8 +441,8 @@ struct StudioEncoder {
   R Channel(const BlockSums<V>& s, R w_bg, R w_rg) const {
     R half[2];
     for (int h = 0; h < 2; ++h) {
-      const R t = V::Add32(V::Madd16(s.bg[h], w_bg), V::Madd16(s.rg[h], w_rg));
-      half[h] = V::template Srai32<coeff::kChromaShift>(V::Add32(t, bias));
+      const R t = V::MaddAdd32(V::MaddAdd32(bias, s.bg[h], w_bg), s.rg[h], w_rg);
+      half[h] = V::template Srai32<coeff::kChromaShift>(t);
     }
     return V::PackS32(half[0], half[1]);
   }
@@ -454,6 +464,7 @@ template <class V>
 struct Full709Encoder {
   using R = typename V::Reg;
   static constexpr bool kRoundedLuma = true;
+  static constexpr bool kBiasedLuma = true;
   static_assert(RoundsToNearest(coeff::kF709LumaRound), "half a step");
   LumaConsts<V> luma{{coeff::kF709LumaB, coeff::kF709LumaG, coeff::kF709LumaR,
                       coeff::kF709LumaRound},
@@ -473,10 +484,10 @@ struct Full709Encoder {
     R u[2], v[2];
     for (int h = 0; h < 2; ++h) {
       const R diff = V::Sub16(s.bg[h], s.rg[h]);  // [sum B - sum R, 0]
-      const R ut = V::Add32(V::Madd16(s.bg[h], u_bg), V::Madd16(diff, u_diff));
-      const R vt = V::Add32(V::Madd16(s.rg[h], v_rg), V::Madd16(diff, v_diff));
-      u[h] = V::template Srai32<coeff::kChromaShift>(V::Add32(ut, bias));
-      v[h] = V::template Srai32<coeff::kChromaShift>(V::Add32(vt, bias));
+      const R ut = V::MaddAdd32(V::MaddAdd32(bias, s.bg[h], u_bg), diff, u_diff);
+      const R vt = V::MaddAdd32(V::MaddAdd32(bias, s.rg[h], v_rg), diff, v_diff);
+      u[h] = V::template Srai32<coeff::kChromaShift>(ut);
+      v[h] = V::template Srai32<coeff::kChromaShift>(vt);
     }
     return ClampBytes(
         V::PackU16(V::PackS32(u[0], u[1]), V::PackS32(v[0], v[1])));
@@ -494,12 +505,19 @@ template <class V>
 struct Full601Encoder {
   using R = typename V::Reg;
   static constexpr bool kRoundedLuma = false;
+  static constexpr bool kBiasedLuma = false;  // luma = sum >> 16
   LumaConsts<V> luma{
       {coeff::kF601LumaB, coeff::kF601LumaG, coeff::kF601LumaR, 0},
       kRoundedLuma};
+  // Where multiply-adds fuse with the sum, -sum P is two of them on the
+  // negated weights; otherwise sum P is formed apart and subtracted, which
+  // keeps the dependency chain short.
+  static constexpr int32_t kSign = V::kFusedMadd ? -1 : 1;
   R p_bg = V::Set32(
-      PairOf16(coeff::kF601LumaB, coeff::kF601LumaG - coeff::kF601LumaG / 2));
-  R p_rg = V::Set32(PairOf16(coeff::kF601LumaR, coeff::kF601LumaG / 2));
+      PairOf16(kSign * coeff::kF601LumaB,
+               kSign * (coeff::kF601LumaG - coeff::kF601LumaG / 2)));
+  R p_rg = V::Set32(
+      PairOf16(kSign * coeff::kF601LumaR, kSign * (coeff::kF601LumaG / 2)));
   R diff_round = V::Set32(coeff::kF601DiffRound);
   R u_mul = V::Set16(coeff::kF601U);
   R v_mul = V::Set16(Part(coeff::kF601V));
@@ -512,10 +530,17 @@ struct Full601Encoder {
   R Difference(const BlockSums<V>& s, bool blue) const {
     R half[2];
     for (int h = 0; h < 2; ++h) {
-      const R p = V::Add32(V::Madd16(s.bg[h], p_bg), V::Madd16(s.rg[h], p_rg));
       const R main = V::template Slli32<16>(blue ? s.bg[h] : s.rg[h]);
-      half[h] = V::template Srai32<coeff::kF601DiffShift>(
-          V::Add32(V::Sub32(main, p), diff_round));
+      R d;
+      if constexpr (V::kFusedMadd) {
+        d = V::MaddAdd32(
+            V::MaddAdd32(V::Add32(main, diff_round), s.bg[h], p_bg), s.rg[h],
+            p_rg);
+      } else {
+        const R p = V::MaddAdd32(V::Madd16(s.bg[h], p_bg), s.rg[h], p_rg);
+        d = V::Add32(V::Sub32(main, p), diff_round);
+      }
+      half[h] = V::template Srai32<coeff::kF601DiffShift>(d);
     }
     return V::PackS32(half[0], half[1]);
   }
