@@ -528,8 +528,21 @@ inline void StoreBgrRow(const DecodeConsts& k, const Io& io, Reg b, Reg g,
   }
 }
 
+// One row's 64 pixels from its luma and the step's chroma terms.
+template <class Io>
+TINTWELL_STEP_INLINE void DecodeRowOfStep(const DecodeConsts& k, const Io& io,
+                                          const uint8_t* y,
+                                          const ChromaTerms (&c)[3],
+                                          uint8_t* bgr) {
+  const LumaProducts l = DecodeLuma(k, io.LoadBytes(y));
+  StoreBgrRow(k, io, DecodeChannelBytes(l, c[0]), DecodeChannelBytes(l, c[1]),
+              DecodeChannelBytes(l, c[2]), bgr);
+}
+
 // 32 pairs of two rows sharing their chroma: 64 Y bytes per row, 32 U and V
-// bytes, 192 BGR bytes per row.
+// bytes, 192 BGR bytes per row. The chroma terms of all three channels come
+// first and the rows one after the other, so that the live values (with the
+// 17 constants) fit the 32 registers and no constant is reloaded.
 template <class Io>
 TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts& k, const Io& io,
                                      const uint8_t* y0, const uint8_t* y1,
@@ -539,21 +552,15 @@ TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts& k, const Io& io,
   const Reg v16 = _mm512_cvtepu8_epi16(io.LoadChroma(v));
   const Reg uv_first = _mm512_unpacklo_epi16(u16, v16);
   const Reg uv_second = _mm512_unpackhi_epi16(u16, v16);
-  const LumaProducts l0 = DecodeLuma(k, io.LoadBytes(y0));
-  const LumaProducts l1 = DecodeLuma(k, io.LoadBytes(y1));
-
-  ChromaTerms c = k.Chroma(uv_first, uv_second, k.weights_b, k.bias_b);
-  c.high = _mm512_add_epi16(c.high, _mm512_add_epi16(u16, u16));  // Wu = 2
-  const Reg b0 = DecodeChannelBytes(l0, c);
-  const Reg b1 = DecodeChannelBytes(l1, c);
-  c = k.Chroma(uv_first, uv_second, k.weights_g, k.bias_g);
-  c.high = _mm512_sub_epi16(c.high, v16);  // Wv = -1
-  const Reg g0 = DecodeChannelBytes(l0, c);
-  const Reg g1 = DecodeChannelBytes(l1, c);
-  c = k.Chroma(uv_first, uv_second, k.weights_r, k.bias_r);
-  c.high = _mm512_add_epi16(c.high, _mm512_add_epi16(v16, v16));  // Wv = 2
-  StoreBgrRow(k, io, b0, g0, DecodeChannelBytes(l0, c), bgr0);
-  StoreBgrRow(k, io, b1, g1, DecodeChannelBytes(l1, c), bgr1);
+  ChromaTerms c[3] = {k.Chroma(uv_first, uv_second, k.weights_b, k.bias_b),
+                      k.Chroma(uv_first, uv_second, k.weights_g, k.bias_g),
+                      k.Chroma(uv_first, uv_second, k.weights_r, k.bias_r)};
+  // The whole parts: Wu = 2 for B, Wv = -1 for G, Wv = 2 for R.
+  c[0].high = _mm512_add_epi16(c[0].high, _mm512_add_epi16(u16, u16));
+  c[1].high = _mm512_sub_epi16(c[1].high, v16);
+  c[2].high = _mm512_add_epi16(c[2].high, _mm512_add_epi16(v16, v16));
+  DecodeRowOfStep(k, io, y0, c, bgr0);
+  DecodeRowOfStep(k, io, y1, c, bgr1);
 }
 
 // The next pair's luma line of each row: the 64 bytes a step reads.

@@ -8,8 +8,9 @@
 // that every multiplier fits a signed 16-bit lane and every floor shift is
 // distributed exactly; the kernels give the baseline's bytes for every input.
 //
-// Include from one *_sse41.cc, *_avx2.cc or *_avxvnni.cc file only: the contents live in
-// an unnamed namespace so each level keeps its own copy, built for it.
+// Include from one *_sse41.cc, *_avx2.cc or *_avxvnni.cc file only: the
+// contents live in an unnamed namespace so each level keeps its own copy,
+// built for it.
 #ifndef TINTWELL_PRIMITIVES_ROW_KERNELS_X86_INL_H_
 #define TINTWELL_PRIMITIVES_ROW_KERNELS_X86_INL_H_
 
