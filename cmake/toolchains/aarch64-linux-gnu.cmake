@@ -20,6 +20,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # installed, and threaded programs then hang at exit. The shared library
 # itself is linked as usual.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# (The linker's warning about getaddrinfo in static programs concerns
+# GoogleTest's result streaming over a socket, which no test uses.)
 
 find_program(TINTWELL_QEMU_AARCH64 NAMES qemu-aarch64 qemu-aarch64-static)
 if(TINTWELL_QEMU_AARCH64)
