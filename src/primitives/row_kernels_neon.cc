@@ -2,10 +2,10 @@
 // pixels of each row, per step; the same bytes as the baseline formulas.
 //
 // Decoder: ld2 splits each Y row into even and odd columns, so lane i of
-// both halves pairs with chroma sample i. 76284 Y is (Y << 16) + 10748 Y in
-// 32-bit lanes; the chroma terms carry the luma offset and the rounding, and
-// addhn takes the high half of their sum, the floor shift by 16, which
-// sqxtun clips to 0..255.
+// both halves pairs with chroma sample i. 76284 (Y - 16) is
+// ((Y - 16) << 16) + 10748 (Y - 16) in 32-bit lanes; raddhn adds the chroma
+// term and the rounding and takes the high half, the floor shift by 16,
+// which sqxtun clips to 0..255.
 //
 // Luma: each 16-bit weight splits into a high byte and a signed low byte,
 // c = 256 h + l, so both partial sums H = sum h x and L = sum l x fit 16-bit
@@ -36,16 +36,17 @@ constexpr ptrdiff_t kStepPairs = 8;
 // Decoder.
 
 // The chroma part of each channel's sum for 8 chroma samples, in two
-// registers of 4 lanes: coefficient * (C - 128) plus the luma offset and
-// rounding, -76284 * 16 + 32768.
+// registers of 4 lanes: coefficient * (C - 128).
 struct ChromaTerms {
   int32x4_t b[2], g[2], r[2];
 };
 
-constexpr int32_t kDecBias = kDecRound - kDecY * kDecLumaOffset;
 // 76284 = 65536 + kDecYRest.
 constexpr int32_t kDecYRest = kDecY - (1 << 16);
-static_assert(kDecYRest > 0 && kDecYRest < 65536, "one 16-bit multiplier");
+static_assert(kDecYRest > 0 && kDecYRest < 32768, "a signed 16-bit weight");
+// raddhn adds half of 65536 before taking the high half: the rounding.
+static_assert(kDecRound == 1 << (kDecShift - 1) && kDecShift == 16,
+              "rounding of the narrowing");
 
 inline ChromaTerms DecodeChroma(const uint8_t* u, const uint8_t* v) {
   const uint8x8_t zero = vdup_n_u8(static_cast<uint8_t>(kChromaZero));
@@ -53,63 +54,70 @@ inline ChromaTerms DecodeChroma(const uint8_t* u, const uint8_t* v) {
   const int16x8_t cr = vreinterpretq_s16_u16(vsubl_u8(vld1_u8(v), zero));
   const int32x4_t cb32[2] = {vmovl_s16(vget_low_s16(cb)), vmovl_high_s16(cb)};
   const int32x4_t cr32[2] = {vmovl_s16(vget_low_s16(cr)), vmovl_high_s16(cr)};
-  const int32x4_t bias = vdupq_n_s32(kDecBias);
   ChromaTerms t;
   for (int h = 0; h < 2; ++h) {
-    t.b[h] = vmlaq_s32(bias, cb32[h], vdupq_n_s32(kDecUB));
-    t.g[h] = vmlaq_s32(vmlaq_s32(bias, cb32[h], vdupq_n_s32(-kDecUG)),
-                       cr32[h], vdupq_n_s32(-kDecVG));
-    t.r[h] = vmlaq_s32(bias, cr32[h], vdupq_n_s32(kDecVR));
+    t.b[h] = vmulq_n_s32(cb32[h], kDecUB);
+    t.g[h] = vmlaq_n_s32(vmulq_n_s32(cb32[h], -kDecUG), cr32[h], -kDecVG);
+    t.r[h] = vmulq_n_s32(cr32[h], kDecVR);
   }
   return t;
 }
 
-// 76284 Y for 8 luma bytes, in two registers of 4 lanes.
+// 76284 (Y - 16) for 8 luma bytes, in two registers of 4 lanes.
 struct LumaTerms {
   int32x4_t half[2];
 };
 
 inline LumaTerms DecodeLuma(uint8x8_t y) {
-  const uint16x8_t y16 = vmovl_u8(y);
-  const uint16x4_t lo = vget_low_u16(y16);
-  const uint16x4_t hi = vget_high_u16(y16);
+  const int16x8_t y16 = vreinterpretq_s16_u16(
+      vsubl_u8(y, vdup_n_u8(static_cast<uint8_t>(kDecLumaOffset))));
+  const int16x4_t lo = vget_low_s16(y16);
+  const int16x4_t hi = vget_high_s16(y16);
+  constexpr int16_t kRest = static_cast<int16_t>(kDecYRest);
   LumaTerms t;
-  t.half[0] = vreinterpretq_s32_u32(
-      vmlal_n_u16(vshll_n_u16(lo, 16), lo, static_cast<uint16_t>(kDecYRest)));
-  t.half[1] = vreinterpretq_s32_u32(
-      vmlal_n_u16(vshll_n_u16(hi, 16), hi, static_cast<uint16_t>(kDecYRest)));
+  t.half[0] = vmlal_n_s16(vshll_n_s16(lo, 16), lo, kRest);
+  t.half[1] = vmlal_n_s16(vshll_n_s16(hi, 16), hi, kRest);
   return t;
 }
 
-// floor((76284 Y + term) / 65536) for 8 pixels, then clipped to 0..255.
-inline uint8x8_t DecodeChannel(const LumaTerms& y, const int32x4_t term[2]) {
-  const int16x8_t sum = vaddhn_high_s32(vaddhn_s32(y.half[0], term[0]),
-                                        y.half[1], term[1]);
-  return vqmovun_s16(sum);
+// floor((76284 (Y - 16) + term + 32768) / 65536) for 8 pixels.
+inline int16x8_t DecodeChannel(const LumaTerms& y, const int32x4_t term[2]) {
+  return vraddhn_high_s32(vraddhn_s32(y.half[0], term[0]), y.half[1],
+                          term[1]);
 }
 
-// Even and odd columns back in pixel order.
-inline uint8x16_t Interleave(uint8x8_t even, uint8x8_t odd) {
-  const uint8x8x2_t z = vzip_u8(even, odd);
-  return vcombine_u8(z.val[0], z.val[1]);
+// Clipped to 0..255, even columns then odd ones, and back in pixel order
+// with one table lookup.
+inline uint8x16_t ClipInOrder(int16x8_t even, int16x8_t odd,
+                              uint8x16_t order) {
+  return vqtbl1q_u8(vqmovun_high_s16(vqmovun_s16(even), odd), order);
 }
 
-inline void DecodeRow16(const ChromaTerms& c, const uint8_t* y, uint8_t* bgr) {
+inline void DecodeRow16(const ChromaTerms& c, uint8x16_t order,
+                        const uint8_t* y, uint8_t* bgr) {
   const uint8x8x2_t cols = vld2_u8(y);
   const LumaTerms even = DecodeLuma(cols.val[0]);
   const LumaTerms odd = DecodeLuma(cols.val[1]);
   uint8x16x3_t out;
-  out.val[0] = Interleave(DecodeChannel(even, c.b), DecodeChannel(odd, c.b));
-  out.val[1] = Interleave(DecodeChannel(even, c.g), DecodeChannel(odd, c.g));
-  out.val[2] = Interleave(DecodeChannel(even, c.r), DecodeChannel(odd, c.r));
+  out.val[0] = ClipInOrder(DecodeChannel(even, c.b), DecodeChannel(odd, c.b),
+                           order);
+  out.val[1] = ClipInOrder(DecodeChannel(even, c.g), DecodeChannel(odd, c.g),
+                           order);
+  out.val[2] = ClipInOrder(DecodeChannel(even, c.r), DecodeChannel(odd, c.r),
+                           order);
   vst3q_u8(bgr, out);
 }
 
+// Byte i of 16 even-then-odd values goes to pixel 2i (i < 8) or 2i - 15.
+constexpr uint8_t kEvenOddToPixels[16] = {0, 8,  1, 9,  2, 10, 3, 11,
+                                          4, 12, 5, 13, 6, 14, 7, 15};
+
 inline void DecodeStep(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                        const uint8_t* v, uint8_t* bgr0, uint8_t* bgr1) {
+  const uint8x16_t order = vld1q_u8(kEvenOddToPixels);
   const ChromaTerms c = DecodeChroma(u, v);
-  DecodeRow16(c, y0, bgr0);
-  DecodeRow16(c, y1, bgr1);
+  DecodeRow16(c, order, y0, bgr0);
+  DecodeRow16(c, order, y1, bgr1);
 }
 
 // ---------------------------------------------------------------------------
