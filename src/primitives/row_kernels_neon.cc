@@ -25,6 +25,15 @@
 #include "primitives/coefficients.h"
 #include "primitives/row_kernels.h"
 
+// The step functions and everything they call must be inlined into the row
+// loops, so the weights become immediates and the constants stay in
+// registers.
+#if defined(_MSC_VER)
+#define TINTWELL_NEON_INLINE __forceinline
+#else
+#define TINTWELL_NEON_INLINE inline __attribute__((always_inline))
+#endif
+
 namespace tintwell {
 namespace {
 
@@ -48,7 +57,7 @@ static_assert(kDecYRest > 0 && kDecYRest < 32768, "a signed 16-bit weight");
 static_assert(kDecRound == 1 << (kDecShift - 1) && kDecShift == 16,
               "rounding of the narrowing");
 
-inline ChromaTerms DecodeChroma(const uint8_t* u, const uint8_t* v) {
+TINTWELL_NEON_INLINE ChromaTerms DecodeChroma(const uint8_t* u, const uint8_t* v) {
   const uint8x8_t zero = vdup_n_u8(static_cast<uint8_t>(kChromaZero));
   const int16x8_t cb = vreinterpretq_s16_u16(vsubl_u8(vld1_u8(u), zero));
   const int16x8_t cr = vreinterpretq_s16_u16(vsubl_u8(vld1_u8(v), zero));
@@ -68,7 +77,7 @@ struct LumaTerms {
   int32x4_t half[2];
 };
 
-inline LumaTerms DecodeLuma(uint8x8_t y) {
+TINTWELL_NEON_INLINE LumaTerms DecodeLuma(uint8x8_t y) {
   const int16x8_t y16 = vreinterpretq_s16_u16(
       vsubl_u8(y, vdup_n_u8(static_cast<uint8_t>(kDecLumaOffset))));
   const int16x4_t lo = vget_low_s16(y16);
@@ -81,19 +90,19 @@ inline LumaTerms DecodeLuma(uint8x8_t y) {
 }
 
 // floor((76284 (Y - 16) + term + 32768) / 65536) for 8 pixels.
-inline int16x8_t DecodeChannel(const LumaTerms& y, const int32x4_t term[2]) {
+TINTWELL_NEON_INLINE int16x8_t DecodeChannel(const LumaTerms& y, const int32x4_t term[2]) {
   return vraddhn_high_s32(vraddhn_s32(y.half[0], term[0]), y.half[1],
                           term[1]);
 }
 
 // Clipped to 0..255, even columns then odd ones, and back in pixel order
 // with one table lookup.
-inline uint8x16_t ClipInOrder(int16x8_t even, int16x8_t odd,
+TINTWELL_NEON_INLINE uint8x16_t ClipInOrder(int16x8_t even, int16x8_t odd,
                               uint8x16_t order) {
   return vqtbl1q_u8(vqmovun_high_s16(vqmovun_s16(even), odd), order);
 }
 
-inline void DecodeRow16(const ChromaTerms& c, uint8x16_t order,
+TINTWELL_NEON_INLINE void DecodeRow16(const ChromaTerms& c, uint8x16_t order,
                         const uint8_t* y, uint8_t* bgr) {
   const uint8x8x2_t cols = vld2_u8(y);
   const LumaTerms even = DecodeLuma(cols.val[0]);
@@ -112,7 +121,7 @@ inline void DecodeRow16(const ChromaTerms& c, uint8x16_t order,
 constexpr uint8_t kEvenOddToPixels[16] = {0, 8,  1, 9,  2, 10, 3, 11,
                                           4, 12, 5, 13, 6, 14, 7, 15};
 
-inline void DecodeStep(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
+TINTWELL_NEON_INLINE void DecodeStep(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                        const uint8_t* v, uint8_t* bgr0, uint8_t* bgr1) {
   const uint8x16_t order = vld1q_u8(kEvenOddToPixels);
   const ChromaTerms c = DecodeChroma(u, v);
@@ -133,15 +142,29 @@ constexpr ByteSplit Split(int32_t c) {
   return {static_cast<int>((c - l) >> 8), l};
 }
 
-// acc + x * w for a byte weight of either sign, in 16-bit lanes (modulo
-// 2^16, which the partial sums stay inside of as signed or unsigned
-// values).
-inline uint16x8_t MulAdd(uint16x8_t acc, uint8x8_t x, int w) {
-  return w >= 0 ? vmlal_u8(acc, x, vdup_n_u8(static_cast<uint8_t>(w)))
-                : vmlsl_u8(acc, x, vdup_n_u8(static_cast<uint8_t>(-w)));
+// Products of the low (kHigh false) or high 8 bytes of x with a byte weight
+// of either sign, in 16-bit lanes, modulo 2^16 (inside which the partial
+// sums stay, as signed or unsigned values). The weights are 16-byte
+// constants, so the high halves need no moves (umull2 and the like).
+template <bool kHigh>
+TINTWELL_NEON_INLINE uint16x8_t MulBytes(uint8x16_t x, int w) {
+  const uint8x16_t k = vdupq_n_u8(static_cast<uint8_t>(w));
+  if constexpr (kHigh) {
+    return vmull_high_u8(x, k);
+  } else {
+    return vmull_u8(vget_low_u8(x), vget_low_u8(k));
+  }
 }
-inline uint16x8_t Mul(uint8x8_t x, int w) {
-  return vmull_u8(x, vdup_n_u8(static_cast<uint8_t>(w)));
+template <bool kHigh>
+TINTWELL_NEON_INLINE uint16x8_t MulAddBytes(uint16x8_t acc, uint8x16_t x,
+                                            int w) {
+  const uint8x16_t k = vdupq_n_u8(static_cast<uint8_t>(w >= 0 ? w : -w));
+  if constexpr (kHigh) {
+    return w >= 0 ? vmlal_high_u8(acc, x, k) : vmlsl_high_u8(acc, x, k);
+  } else {
+    return w >= 0 ? vmlal_u8(acc, vget_low_u8(x), vget_low_u8(k))
+                  : vmlsl_u8(acc, vget_low_u8(x), vget_low_u8(k));
+  }
 }
 
 // floor((wb B + wg G + wr R) / 256) for 8 pixels, for 16-bit weights that
@@ -164,20 +187,29 @@ constexpr bool LowSumsFit16(const LumaWeights& w) {
 }
 
 // L = sum l x, starting from a weight that is not negative.
-inline uint16x8_t LowSum(const LumaWeights& w, uint8x8_t b, uint8x8_t g,
-                         uint8x8_t r) {
-  if (w.b.l >= 0) return MulAdd(MulAdd(Mul(b, w.b.l), g, w.g.l), r, w.r.l);
-  if (w.g.l >= 0) return MulAdd(MulAdd(Mul(g, w.g.l), b, w.b.l), r, w.r.l);
-  return MulAdd(MulAdd(Mul(r, w.r.l), b, w.b.l), g, w.g.l);
+template <bool kHigh>
+TINTWELL_NEON_INLINE uint16x8_t LowSum(const LumaWeights& w, uint8x16_t b,
+                                       uint8x16_t g, uint8x16_t r) {
+  if (w.b.l >= 0) {
+    return MulAddBytes<kHigh>(
+        MulAddBytes<kHigh>(MulBytes<kHigh>(b, w.b.l), g, w.g.l), r, w.r.l);
+  }
+  if (w.g.l >= 0) {
+    return MulAddBytes<kHigh>(
+        MulAddBytes<kHigh>(MulBytes<kHigh>(g, w.g.l), b, w.b.l), r, w.r.l);
+  }
+  return MulAddBytes<kHigh>(
+      MulAddBytes<kHigh>(MulBytes<kHigh>(r, w.r.l), b, w.b.l), g, w.g.l);
 }
 
-inline uint16x8_t LumaOver256(const LumaWeights& w, uint8x8_t b, uint8x8_t g,
-                              uint8x8_t r) {
-  const uint16x8_t high =
-      vmlal_u8(vmlal_u8(vmull_u8(b, vdup_n_u8(static_cast<uint8_t>(w.b.h))), g,
-                        vdup_n_u8(static_cast<uint8_t>(w.g.h))),
-               r, vdup_n_u8(static_cast<uint8_t>(w.r.h)));
-  const uint16x8_t low = LowSum(w, b, g, r);
+// The low or high 8 pixels of `p`.
+template <bool kHigh>
+TINTWELL_NEON_INLINE uint16x8_t LumaOver256(const LumaWeights& w,
+                                            const uint8x16x4_t& p) {
+  const uint8x16_t b = p.val[0], g = p.val[1], r = p.val[2];
+  const uint16x8_t high = MulAddBytes<kHigh>(
+      MulAddBytes<kHigh>(MulBytes<kHigh>(b, w.b.h), g, w.g.h), r, w.r.h);
+  const uint16x8_t low = LowSum<kHigh>(w, b, g, r);
   return vreinterpretq_u16_s16(
       vsraq_n_s16(vreinterpretq_s16_u16(high), vreinterpretq_s16_u16(low), 8));
 }
@@ -188,106 +220,135 @@ struct BlockSums {
   uint16x8_t b, g, r;
 };
 
-inline BlockSums SumBlocks(const uint8x16x4_t& p0, const uint8x16x4_t& p1) {
+TINTWELL_NEON_INLINE BlockSums SumBlocks(const uint8x16x4_t& p0, const uint8x16x4_t& p1) {
   return {vpadalq_u8(vpaddlq_u8(p0.val[0]), p1.val[0]),
           vpadalq_u8(vpaddlq_u8(p0.val[1]), p1.val[1]),
           vpadalq_u8(vpaddlq_u8(p0.val[2]), p1.val[2])};
 }
 
-inline int16x8_t S16(uint16x8_t x) { return vreinterpretq_s16_u16(x); }
+TINTWELL_NEON_INLINE int16x8_t S16(uint16x8_t x) {
+  return vreinterpretq_s16_u16(x);
+}
+TINTWELL_NEON_INLINE uint16x8_t U16(int16x8_t x) {
+  return vreinterpretq_u16_s16(x);
+}
 
 // The high halves of `sum` + bias for 8 lanes: floor((sum + bias) / 65536).
-inline int16x8_t HighHalves(const int32x4_t sum[2], int32_t bias) {
+TINTWELL_NEON_INLINE int16x8_t HighHalves(const int32x4_t sum[2],
+                                          int32_t bias) {
   const int32x4_t k = vdupq_n_s32(bias);
   return vaddhn_high_s32(vaddhn_s32(sum[0], k), sum[1], k);
 }
 
-// m * a - n1 * b1 - n2 * b2 for 8 lanes of block sums, weights below 32768.
-inline void WeighSums(int32x4_t out[2], uint16x8_t a, int16_t m, uint16x8_t b1,
-                      int16_t n1, uint16x8_t b2, int16_t n2) {
-  out[0] = vmlsl_n_s16(vmlsl_n_s16(vmull_n_s16(vget_low_s16(S16(a)), m),
-                                   vget_low_s16(S16(b1)), n1),
-                       vget_low_s16(S16(b2)), n2);
-  out[1] = vmlsl_high_n_s16(vmlsl_high_n_s16(vmull_high_n_s16(S16(a), m),
-                                             S16(b1), n1),
-                            S16(b2), n2);
+// Products of 8 lanes with weight kLane of `w`, a register holding all the
+// chroma weights of a kernel (by-element multiplies: one register for all
+// weights, where one per weight would crowd the registers), into two
+// registers of 4 lanes. Signed, and unsigned (modulo 2^32).
+template <int kLane>
+TINTWELL_NEON_INLINE void MulLane(int32x4_t out[2], int16x8_t x, int16x8_t w) {
+  out[0] = vmull_laneq_s16(vget_low_s16(x), w, kLane);
+  out[1] = vmull_high_laneq_s16(x, w, kLane);
+}
+template <int kLane>
+TINTWELL_NEON_INLINE void MulSubLane(int32x4_t acc[2], int16x8_t x,
+                                     int16x8_t w) {
+  acc[0] = vmlsl_laneq_s16(acc[0], vget_low_s16(x), w, kLane);
+  acc[1] = vmlsl_high_laneq_s16(acc[1], x, w, kLane);
+}
+template <int kLane>
+TINTWELL_NEON_INLINE void MulLaneU(int32x4_t out[2], uint16x8_t x,
+                                   uint16x8_t w) {
+  out[0] = vreinterpretq_s32_u32(vmull_laneq_u16(vget_low_u16(x), w, kLane));
+  out[1] = vreinterpretq_s32_u32(vmull_high_laneq_u16(x, w, kLane));
+}
+template <int kLane>
+TINTWELL_NEON_INLINE void MulSubLaneU(int32x4_t acc[2], uint16x8_t x,
+                                      uint16x8_t w) {
+  acc[0] = vreinterpretq_s32_u32(vmlsl_laneq_u16(
+      vreinterpretq_u32_s32(acc[0]), vget_low_u16(x), w, kLane));
+  acc[1] = vreinterpretq_s32_u32(vmlsl_high_laneq_u16(
+      vreinterpretq_u32_s32(acc[1]), x, w, kLane));
 }
 
-static_assert(kStudioChromaMain < 32768, "signed 16-bit weight");
-
+template <const coeff::StudioEncoder& k>
 struct StudioKernel {
-  const coeff::StudioEncoder& k;
-  LumaWeights luma;
+  static constexpr LumaWeights kLuma =
+      MakeLumaWeights(k.luma_b, k.luma_g, k.luma_r);
+  static_assert(LowSumsFit16(kLuma), "low-byte partial sums fit 16 bits");
+  // Every chroma weight is below 32768: signed 16-bit lanes.
+  static constexpr int16_t kChroma[8] = {
+      static_cast<int16_t>(kStudioChromaMain), static_cast<int16_t>(k.u_g),
+      static_cast<int16_t>(k.u_r), static_cast<int16_t>(k.v_g),
+      static_cast<int16_t>(k.v_b)};
+  static_assert(kStudioChromaMain < 32768 && k.u_g < 32768 &&
+                    k.u_r < 32768 && k.v_g < 32768 && k.v_b < 32768,
+                "signed 16-bit weights");
 
   // 16 + floor((H' + 128) / 256) = floor((sum + 16.5 * 65536) / 65536).
-  uint8x16_t Luma(const uint8x16x4_t& p) const {
+  TINTWELL_NEON_INLINE static uint8x16_t Luma(const uint8x16x4_t& p) {
     static_assert(kStudioLumaBias % 256 == 0, "the bias is whole in H'");
     const uint16x8_t offset = vdupq_n_u16(kStudioLumaBias / 256 - 128);
-    const uint16x8_t lo = LumaOver256(luma, vget_low_u8(p.val[0]),
-                                      vget_low_u8(p.val[1]),
-                                      vget_low_u8(p.val[2]));
-    const uint16x8_t hi = LumaOver256(luma, vget_high_u8(p.val[0]),
-                                      vget_high_u8(p.val[1]),
-                                      vget_high_u8(p.val[2]));
+    const uint16x8_t lo = LumaOver256<false>(kLuma, p);
+    const uint16x8_t hi = LumaOver256<true>(kLuma, p);
     return vraddhn_high_u16(vraddhn_u16(lo, offset), hi, offset);
   }
   // U in bytes 0..7, V in 8..15.
-  uint8x16_t Chroma(const BlockSums& s) const {
-    constexpr int32_t kBias = (kChromaZero << kChromaShift) + kStudioChromaRound;
+  TINTWELL_NEON_INLINE static uint8x16_t Chroma(const BlockSums& s) {
+    constexpr int32_t kBias =
+        (kChromaZero << kChromaShift) + kStudioChromaRound;
+    const int16x8_t w = vld1q_s16(kChroma);
     int32x4_t u[2], v[2];
-    WeighSums(u, s.b, kStudioChromaMain, s.g, static_cast<int16_t>(k.u_g), s.r,
-              static_cast<int16_t>(k.u_r));
-    WeighSums(v, s.r, kStudioChromaMain, s.g, static_cast<int16_t>(k.v_g), s.b,
-              static_cast<int16_t>(k.v_b));
+    MulLane<0>(u, S16(s.b), w);
+    MulSubLane<1>(u, S16(s.g), w);
+    MulSubLane<2>(u, S16(s.r), w);
+    MulLane<0>(v, S16(s.r), w);
+    MulSubLane<3>(v, S16(s.g), w);
+    MulSubLane<4>(v, S16(s.b), w);
     // The results are 16..240 before the last shift: no lane saturates.
-    const uint16x8_t hu = vreinterpretq_u16_s16(HighHalves(u, kBias));
-    const uint16x8_t hv = vreinterpretq_u16_s16(HighHalves(v, kBias));
-    return vshrn_high_n_u16(vshrn_n_u16(hu, 2), hv, 2);
+    return vshrn_high_n_u16(vshrn_n_u16(U16(HighHalves(u, kBias)), 2),
+                            U16(HighHalves(v, kBias)), 2);
   }
 };
 
 struct F709Kernel {
-  LumaWeights luma;
+  static constexpr LumaWeights kLuma =
+      MakeLumaWeights(kF709LumaB, kF709LumaG, kF709LumaR);
+  static_assert(LowSumsFit16(kLuma), "low-byte partial sums fit 16 bits");
+  // The main weight 33489 does not fit a signed 16-bit lane: its products
+  // are unsigned (umull), and, below 2^31, read the same as signed.
+  static constexpr uint16_t kChroma[8] = {
+      static_cast<uint16_t>(kF709UB), static_cast<uint16_t>(kF709UG),
+      static_cast<uint16_t>(kF709UR), static_cast<uint16_t>(kF709VG),
+      static_cast<uint16_t>(kF709VB)};
+  static_assert(kF709UB == kF709VR, "one main weight");
+  static_assert(kF709UG < 32768 && kF709UR < 32768 && kF709VG < 32768 &&
+                    kF709VB < 32768,
+                "signed 16-bit weights");
 
-  static uint8x16_t Clamp(uint8x16_t x) {
+  TINTWELL_NEON_INLINE static uint8x16_t Clamp(uint8x16_t x) {
     return vminq_u8(vmaxq_u8(x, vdupq_n_u8(static_cast<uint8_t>(kF709Min))),
                     vdupq_n_u8(static_cast<uint8_t>(kF709Max)));
   }
   // floor((sum + 32768) / 65536) = floor((H' + 128) / 256).
-  uint8x16_t Luma(const uint8x16x4_t& p) const {
+  TINTWELL_NEON_INLINE static uint8x16_t Luma(const uint8x16x4_t& p) {
     static_assert(kF709LumaRound == 128 * 256, "rounding of the narrowing");
-    const uint16x8_t lo = LumaOver256(luma, vget_low_u8(p.val[0]),
-                                      vget_low_u8(p.val[1]),
-                                      vget_low_u8(p.val[2]));
-    const uint16x8_t hi = LumaOver256(luma, vget_high_u8(p.val[0]),
-                                      vget_high_u8(p.val[1]),
-                                      vget_high_u8(p.val[2]));
+    const uint16x8_t lo = LumaOver256<false>(kLuma, p);
+    const uint16x8_t hi = LumaOver256<true>(kLuma, p);
     return Clamp(vrshrn_high_n_u16(vrshrn_n_u16(lo, 8), hi, 8));
   }
-  // The main weight 33489 does not fit a signed 16-bit lane: umull, whose
-  // products (below 2^31) read the same as signed.
-  static void Weigh(int32x4_t out[2], uint16x8_t a, uint16x8_t b1, int16_t n1,
-                    uint16x8_t b2, int16_t n2) {
-    const uint16x8_t m = vdupq_n_u16(static_cast<uint16_t>(kF709UB));
-    out[0] = vmlsl_n_s16(
-        vmlsl_n_s16(vreinterpretq_s32_u32(
-                        vmull_u16(vget_low_u16(a), vget_low_u16(m))),
-                    vget_low_s16(S16(b1)), n1),
-        vget_low_s16(S16(b2)), n2);
-    out[1] = vmlsl_high_n_s16(
-        vmlsl_high_n_s16(vreinterpretq_s32_u32(vmull_high_u16(a, m)), S16(b1),
-                         n1),
-        S16(b2), n2);
-  }
-  uint8x16_t Chroma(const BlockSums& s) const {
-    static_assert(kF709UB == kF709VR, "one main weight");
+  TINTWELL_NEON_INLINE static uint8x16_t Chroma(const BlockSums& s) {
+    const uint16x8_t w = vld1q_u16(kChroma);
     int32x4_t u[2], v[2];
-    Weigh(u, s.b, s.g, kF709UG, s.r, kF709UR);
-    Weigh(v, s.r, s.g, kF709VG, s.b, kF709VB);
+    MulLaneU<0>(u, s.b, w);
+    MulSubLane<1>(u, S16(s.g), S16(w));
+    MulSubLane<2>(u, S16(s.r), S16(w));
+    MulLaneU<0>(v, s.r, w);
+    MulSubLane<3>(v, S16(s.g), S16(w));
+    MulSubLane<4>(v, S16(s.b), S16(w));
     // -9..1033 before the last shift: saturate to bytes, then clamp.
-    const int16x8_t hu = HighHalves(u, kF709ChromaBias);
-    const int16x8_t hv = HighHalves(v, kF709ChromaBias);
-    return Clamp(vqshrun_high_n_s16(vqshrun_n_s16(hu, 2), hv, 2));
+    return Clamp(vqshrun_high_n_s16(
+        vqshrun_n_s16(HighHalves(u, kF709ChromaBias), 2),
+        HighHalves(v, kF709ChromaBias), 2));
   }
 };
 
@@ -295,68 +356,54 @@ struct F709Kernel {
 // kF601LumaB SB + kF601LumaG SG + kF601LumaR SR, so each difference
 // 65536 S - sum P is linear in the block sums: three 32-bit products.
 struct F601Kernel {
-  LumaWeights luma;
+  static constexpr LumaWeights kLuma =
+      MakeLumaWeights(kF601LumaB, kF601LumaG, kF601LumaR);
+  static_assert(LowSumsFit16(kLuma), "low-byte partial sums fit 16 bits");
+  // Lanes 0..4 weigh the sums (unsigned products, wrapping, whose sums,
+  // within +-2^26, read as signed); lanes 5 and 6 scale the differences
+  // (signed): 32244 d, and 57475 d = (d << 16) - 8061 d.
+  static constexpr uint16_t kChroma[8] = {
+      static_cast<uint16_t>(kF601One - kF601LumaB),
+      static_cast<uint16_t>(kF601LumaG),
+      static_cast<uint16_t>(kF601LumaR),
+      static_cast<uint16_t>(kF601One - kF601LumaR),
+      static_cast<uint16_t>(kF601LumaB),
+      static_cast<uint16_t>(kF601U),
+      static_cast<uint16_t>(kF601One - kF601V)};
+  static_assert(kF601U < 32768 && kF601One - kF601V < 32768,
+                "signed 16-bit weights");
 
-  uint8x16_t Luma(const uint8x16x4_t& p) const {
-    const uint16x8_t lo = LumaOver256(luma, vget_low_u8(p.val[0]),
-                                      vget_low_u8(p.val[1]),
-                                      vget_low_u8(p.val[2]));
-    const uint16x8_t hi = LumaOver256(luma, vget_high_u8(p.val[0]),
-                                      vget_high_u8(p.val[1]),
-                                      vget_high_u8(p.val[2]));
+  TINTWELL_NEON_INLINE static uint8x16_t Luma(const uint8x16x4_t& p) {
+    const uint16x8_t lo = LumaOver256<false>(kLuma, p);
+    const uint16x8_t hi = LumaOver256<true>(kLuma, p);
     return vshrn_high_n_u16(vshrn_n_u16(lo, 8), hi, 8);
   }
-  // floor((m a - n1 b1 - n2 b2 + kF601DiffRound) / 65536) for 8 lanes; the
-  // unsigned products wrap, and the sum (within +-2^26) reads as signed.
-  static int16x8_t Difference(uint16x8_t a, uint16_t m, uint16x8_t b1,
-                              uint16_t n1, uint16x8_t b2, uint16_t n2) {
-    int32x4_t d[2];
-    d[0] = vreinterpretq_s32_u32(vmlsl_n_u16(
-        vmlsl_n_u16(vmull_n_u16(vget_low_u16(a), m), vget_low_u16(b1), n1),
-        vget_low_u16(b2), n2));
-    d[1] = vreinterpretq_s32_u32(vmlsl_high_n_u16(
-        vmlsl_high_n_u16(vmull_high_n_u16(a, m), b1, n1), b2, n2));
-    return HighHalves(d, kF601DiffRound);
-  }
-  uint8x16_t Chroma(const BlockSums& s) const {
+  TINTWELL_NEON_INLINE static uint8x16_t Chroma(const BlockSums& s) {
     constexpr int32_t kZero = kChromaZero << kChromaShift;
-    const int16x8_t db = Difference(
-        s.b, static_cast<uint16_t>(kF601One - kF601LumaB), s.g,
-        static_cast<uint16_t>(kF601LumaG), s.r,
-        static_cast<uint16_t>(kF601LumaR));
-    const int16x8_t dr = Difference(
-        s.r, static_cast<uint16_t>(kF601One - kF601LumaR), s.g,
-        static_cast<uint16_t>(kF601LumaG), s.b,
-        static_cast<uint16_t>(kF601LumaB));
-    // U: 32244 fits a signed 16-bit lane.
-    static_assert(kF601U < 32768, "signed 16-bit weight");
-    int32x4_t pu[2] = {vmull_n_s16(vget_low_s16(db), kF601U),
-                       vmull_high_n_s16(db, kF601U)};
-    // V: 57475 does not; 57475 d = (d << 16) - 8061 d.
-    constexpr int16_t kVRest = static_cast<int16_t>(65536 - kF601V);
-    int32x4_t pv[2] = {
-        vmlsl_n_s16(vshll_n_s16(vget_low_s16(dr), 16), vget_low_s16(dr), kVRest),
-        vmlsl_high_n_s16(vshll_high_n_s16(dr, 16), dr, kVRest)};
+    const uint16x8_t w = vld1q_u16(kChroma);
+    // floor((65536 S - sum P + kF601DiffRound) / 65536).
+    int32x4_t d[2];
+    MulLaneU<0>(d, s.b, w);
+    MulSubLaneU<1>(d, s.g, w);
+    MulSubLaneU<2>(d, s.r, w);
+    const int16x8_t db = HighHalves(d, kF601DiffRound);
+    MulLaneU<3>(d, s.r, w);
+    MulSubLaneU<1>(d, s.g, w);
+    MulSubLaneU<4>(d, s.b, w);
+    const int16x8_t dr = HighHalves(d, kF601DiffRound);
+    int32x4_t pu[2];
+    MulLane<5>(pu, db, S16(w));
+    int32x4_t pv[2] = {vshll_n_s16(vget_low_s16(dr), 16),
+                       vshll_high_n_s16(dr, 16)};
+    MulSubLane<6>(pv, dr, S16(w));
     // U stays inside 17..239; V saturates as the baseline clips.
     return vqshrun_high_n_s16(vqshrun_n_s16(HighHalves(pu, kZero), 2),
                               HighHalves(pv, kZero), 2);
   }
 };
 
-constexpr LumaWeights kBT601Luma = MakeLumaWeights(
-    kEncBT601.luma_b, kEncBT601.luma_g, kEncBT601.luma_r);
-constexpr LumaWeights kBT709Luma = MakeLumaWeights(
-    kEncBT709.luma_b, kEncBT709.luma_g, kEncBT709.luma_r);
-constexpr LumaWeights kF709Luma =
-    MakeLumaWeights(kF709LumaB, kF709LumaG, kF709LumaR);
-constexpr LumaWeights kF601Luma =
-    MakeLumaWeights(kF601LumaB, kF601LumaG, kF601LumaR);
-static_assert(LowSumsFit16(kBT601Luma) && LowSumsFit16(kBT709Luma) &&
-                  LowSumsFit16(kF709Luma) && LowSumsFit16(kF601Luma),
-              "low-byte partial sums fit 16-bit lanes");
-
 template <class Encoder>
-inline void EncodeStep(const Encoder& enc, const uint8_t* bgra0,
+TINTWELL_NEON_INLINE void EncodeStep(const Encoder& enc, const uint8_t* bgra0,
                        const uint8_t* bgra1, uint8_t* y0, uint8_t* y1,
                        uint8_t* u, uint8_t* v) {
   const uint8x16x4_t p0 = vld4q_u8(bgra0);
@@ -438,27 +485,27 @@ void DecodeRowBT601ToBGR_Neon(const uint8_t* y0, const uint8_t* y1,
 void EncodeRowBT709_Neon(const uint8_t* bgra0, const uint8_t* bgra1,
                          uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
                          int pairs) {
-  EncodeRow(StudioKernel{kEncBT709, kBT709Luma}, bgra0, bgra1, y0, y1, u, v,
+  EncodeRow(StudioKernel<kEncBT709>{}, bgra0, bgra1, y0, y1, u, v,
             pairs);
 }
 
 void EncodeRowBT601_Neon(const uint8_t* bgra0, const uint8_t* bgra1,
                          uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
                          int pairs) {
-  EncodeRow(StudioKernel{kEncBT601, kBT601Luma}, bgra0, bgra1, y0, y1, u, v,
+  EncodeRow(StudioKernel<kEncBT601>{}, bgra0, bgra1, y0, y1, u, v,
             pairs);
 }
 
 void EncodeRowBT709Full_Neon(const uint8_t* bgra0, const uint8_t* bgra1,
                              uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
                              int pairs) {
-  EncodeRow(F709Kernel{kF709Luma}, bgra0, bgra1, y0, y1, u, v, pairs);
+  EncodeRow(F709Kernel{}, bgra0, bgra1, y0, y1, u, v, pairs);
 }
 
 void EncodeRowBT601Full_Neon(const uint8_t* bgra0, const uint8_t* bgra1,
                              uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
                              int pairs) {
-  EncodeRow(F601Kernel{kF601Luma}, bgra0, bgra1, y0, y1, u, v, pairs);
+  EncodeRow(F601Kernel{}, bgra0, bgra1, y0, y1, u, v, pairs);
 }
 
 }  // namespace tintwell
