@@ -54,12 +54,45 @@ else
     "binfmt_misc): tests that start their program again skip"
 fi
 
+# Google Benchmark's sources from Debian, for the primitives benchmark: the
+# host's library does not link into AArch64 programs. Fetched once into the
+# build tree (never into the sources), with a deb-src entry made from the
+# machine's own Debian entries where none is configured.
+benchmark_version=1.7.1-1
+deps=$build-deps
+benchmark_dir=$deps/benchmark-${benchmark_version%-*}
+if [ ! -f "$benchmark_dir/CMakeLists.txt" ]; then
+  if ! apt-cache showsrc benchmark 2>/dev/null | grep -q '^Package:' &&
+      [ "$(id -u)" -eq 0 ] && [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -n '/^Types:.*\bdeb\b/,/^$/p' /etc/apt/sources.list.d/debian.sources |
+      sed 's/^Types:.*/Types: deb-src/' \
+      >/etc/apt/sources.list.d/tintwell-deb-src.sources
+    apt-get -o DPkg::Lock::Timeout=900 update -qq || true
+  fi
+  mkdir -p "$deps"
+  (cd "$deps" && apt-get source -qq "benchmark=$benchmark_version" \
+     >/dev/null 2>&1) || true
+fi
+bench_option=()
+if [ -f "$benchmark_dir/CMakeLists.txt" ]; then
+  bench_option=(-DTINTWELL_BENCHMARK_SOURCE_DIR="$PWD/$benchmark_dir")
+else
+  echo "primitives benchmark not built: Debian's benchmark" \
+    "$benchmark_version sources could not be fetched"
+fi
+
 echo "$(aarch64-linux-gnu-g++ --version | head -n1)," \
   "$(qemu-aarch64 --version | head -n1)"
 # Configuring lists what the core-only build leaves out.
-cmake --preset aarch64 | grep -E '^-- (Tintwell core only|  )'
+cmake --preset aarch64 "${bench_option[@]}" |
+  grep -E '^-- (Tintwell core only|  )'
 cmake --build --preset aarch64 -j "$(nproc)"
 ctest --preset aarch64 -j "$(nproc)"
+# The NEON files are compiled only here: the static checks see them with
+# this build's compile commands (clang-tidy comes with the main stage).
+if command -v clang-tidy >/dev/null; then
+  scripts/static-checks.sh "$build"
+fi
 
 # What ran and what was skipped, from the programs' own output.
 log=$build/Testing/Temporary/LastTest.log
@@ -69,3 +102,15 @@ echo "processor levels that passed under qemu-aarch64, exhaustive sweeps in" \
 awk '/^\[ RUN      \]/ { name = $4 }
      skipped { print "skipped under qemu-aarch64: " name ": " $0; skipped = 0 }
      /: Skipped$/ { skipped = 1 }' "$log"
+
+# The benchmark runs under the emulator, hot and with the caches emptied
+# first (cold), once per conversion: a check that it works here, not a
+# measurement (emulated NEON says nothing of a processor's speed).
+if [ -x "$build/bench/primitives_bench" ]; then
+  qemu-aarch64 "$build/bench/primitives_bench" \
+    --benchmark_filter='/neon/1918x1078/(hot|cold)' \
+    --benchmark_min_time=0.01 2>&1 | grep -E '^(Encode|Decode)' |
+    awk '/ERROR/ { print "primitives_bench under qemu-aarch64: " $0; bad = 1 }
+         !/ERROR/ { print "primitives_bench under qemu-aarch64: " $1 " ran" }
+         END { exit bad }'
+fi

@@ -9,7 +9,7 @@ namespace {
 
 #if defined(TINTWELL_X86_SIMD)
 constexpr bool kBuiltWithX86Levels = true;
-#else
+#elif !defined(TINTWELL_ARM64_SIMD)
 constexpr bool kBuiltWithX86Levels = false;
 #endif
 
