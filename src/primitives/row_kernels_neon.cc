@@ -57,7 +57,8 @@ static_assert(kDecYRest > 0 && kDecYRest < 32768, "a signed 16-bit weight");
 static_assert(kDecRound == 1 << (kDecShift - 1) && kDecShift == 16,
               "rounding of the narrowing");
 
-TINTWELL_NEON_INLINE ChromaTerms DecodeChroma(const uint8_t* u, const uint8_t* v) {
+TINTWELL_NEON_INLINE ChromaTerms DecodeChroma(const uint8_t* u,
+                                              const uint8_t* v) {
   const uint8x8_t zero = vdup_n_u8(static_cast<uint8_t>(kChromaZero));
   const int16x8_t cb = vreinterpretq_s16_u16(vsubl_u8(vld1_u8(u), zero));
   const int16x8_t cr = vreinterpretq_s16_u16(vsubl_u8(vld1_u8(v), zero));
@@ -90,39 +91,41 @@ TINTWELL_NEON_INLINE LumaTerms DecodeLuma(uint8x8_t y) {
 }
 
 // floor((76284 (Y - 16) + term + 32768) / 65536) for 8 pixels.
-TINTWELL_NEON_INLINE int16x8_t DecodeChannel(const LumaTerms& y, const int32x4_t term[2]) {
-  return vraddhn_high_s32(vraddhn_s32(y.half[0], term[0]), y.half[1],
-                          term[1]);
+TINTWELL_NEON_INLINE int16x8_t DecodeChannel(const LumaTerms& y,
+                                             const int32x4_t term[2]) {
+  return vraddhn_high_s32(vraddhn_s32(y.half[0], term[0]), y.half[1], term[1]);
 }
 
 // Clipped to 0..255, even columns then odd ones, and back in pixel order
 // with one table lookup.
 TINTWELL_NEON_INLINE uint8x16_t ClipInOrder(int16x8_t even, int16x8_t odd,
-                              uint8x16_t order) {
+                                            uint8x16_t order) {
   return vqtbl1q_u8(vqmovun_high_s16(vqmovun_s16(even), odd), order);
 }
 
 TINTWELL_NEON_INLINE void DecodeRow16(const ChromaTerms& c, uint8x16_t order,
-                        const uint8_t* y, uint8_t* bgr) {
+                                      const uint8_t* y, uint8_t* bgr) {
   const uint8x8x2_t cols = vld2_u8(y);
   const LumaTerms even = DecodeLuma(cols.val[0]);
   const LumaTerms odd = DecodeLuma(cols.val[1]);
   uint8x16x3_t out;
-  out.val[0] = ClipInOrder(DecodeChannel(even, c.b), DecodeChannel(odd, c.b),
-                           order);
-  out.val[1] = ClipInOrder(DecodeChannel(even, c.g), DecodeChannel(odd, c.g),
-                           order);
-  out.val[2] = ClipInOrder(DecodeChannel(even, c.r), DecodeChannel(odd, c.r),
-                           order);
+  out.val[0] =
+      ClipInOrder(DecodeChannel(even, c.b), DecodeChannel(odd, c.b), order);
+  out.val[1] =
+      ClipInOrder(DecodeChannel(even, c.g), DecodeChannel(odd, c.g), order);
+  out.val[2] =
+      ClipInOrder(DecodeChannel(even, c.r), DecodeChannel(odd, c.r), order);
   vst3q_u8(bgr, out);
 }
 
-// Byte i of 16 even-then-odd values goes to pixel 2i (i < 8) or 2i - 15.
+// Pixel 2i takes byte i (even column i) of the even-then-odd values, pixel
+// 2i + 1 byte 8 + i (odd column i).
 constexpr uint8_t kEvenOddToPixels[16] = {0, 8,  1, 9,  2, 10, 3, 11,
                                           4, 12, 5, 13, 6, 14, 7, 15};
 
-TINTWELL_NEON_INLINE void DecodeStep(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
-                       const uint8_t* v, uint8_t* bgr0, uint8_t* bgr1) {
+TINTWELL_NEON_INLINE void DecodeStep(const uint8_t* y0, const uint8_t* y1,
+                                     const uint8_t* u, const uint8_t* v,
+                                     uint8_t* bgr0, uint8_t* bgr1) {
   const uint8x16_t order = vld1q_u8(kEvenOddToPixels);
   const ChromaTerms c = DecodeChroma(u, v);
   DecodeRow16(c, order, y0, bgr0);
@@ -220,7 +223,8 @@ struct BlockSums {
   uint16x8_t b, g, r;
 };
 
-TINTWELL_NEON_INLINE BlockSums SumBlocks(const uint8x16x4_t& p0, const uint8x16x4_t& p1) {
+TINTWELL_NEON_INLINE BlockSums SumBlocks(const uint8x16x4_t& p0,
+                                         const uint8x16x4_t& p1) {
   return {vpadalq_u8(vpaddlq_u8(p0.val[0]), p1.val[0]),
           vpadalq_u8(vpaddlq_u8(p0.val[1]), p1.val[1]),
           vpadalq_u8(vpaddlq_u8(p0.val[2]), p1.val[2])};
@@ -264,10 +268,10 @@ TINTWELL_NEON_INLINE void MulLaneU(int32x4_t out[2], uint16x8_t x,
 template <int kLane>
 TINTWELL_NEON_INLINE void MulSubLaneU(int32x4_t acc[2], uint16x8_t x,
                                       uint16x8_t w) {
-  acc[0] = vreinterpretq_s32_u32(vmlsl_laneq_u16(
-      vreinterpretq_u32_s32(acc[0]), vget_low_u16(x), w, kLane));
-  acc[1] = vreinterpretq_s32_u32(vmlsl_high_laneq_u16(
-      vreinterpretq_u32_s32(acc[1]), x, w, kLane));
+  acc[0] = vreinterpretq_s32_u32(vmlsl_laneq_u16(vreinterpretq_u32_s32(acc[0]),
+                                                 vget_low_u16(x), w, kLane));
+  acc[1] = vreinterpretq_s32_u32(
+      vmlsl_high_laneq_u16(vreinterpretq_u32_s32(acc[1]), x, w, kLane));
 }
 
 template <const coeff::StudioEncoder& k>
@@ -280,8 +284,8 @@ struct StudioKernel {
       static_cast<int16_t>(kStudioChromaMain), static_cast<int16_t>(k.u_g),
       static_cast<int16_t>(k.u_r), static_cast<int16_t>(k.v_g),
       static_cast<int16_t>(k.v_b)};
-  static_assert(kStudioChromaMain < 32768 && k.u_g < 32768 &&
-                    k.u_r < 32768 && k.v_g < 32768 && k.v_b < 32768,
+  static_assert(kStudioChromaMain < 32768 && k.u_g < 32768 && k.u_r < 32768 &&
+                    k.v_g < 32768 && k.v_b < 32768,
                 "signed 16-bit weights");
 
   // 16 + floor((H' + 128) / 256) = floor((sum + 16.5 * 65536) / 65536).
@@ -346,9 +350,9 @@ struct F709Kernel {
     MulSubLane<3>(v, S16(s.g), S16(w));
     MulSubLane<4>(v, S16(s.b), S16(w));
     // -9..1033 before the last shift: saturate to bytes, then clamp.
-    return Clamp(vqshrun_high_n_s16(
-        vqshrun_n_s16(HighHalves(u, kF709ChromaBias), 2),
-        HighHalves(v, kF709ChromaBias), 2));
+    return Clamp(
+        vqshrun_high_n_s16(vqshrun_n_s16(HighHalves(u, kF709ChromaBias), 2),
+                           HighHalves(v, kF709ChromaBias), 2));
   }
 };
 
@@ -404,8 +408,8 @@ struct F601Kernel {
 
 template <class Encoder>
 TINTWELL_NEON_INLINE void EncodeStep(const Encoder& enc, const uint8_t* bgra0,
-                       const uint8_t* bgra1, uint8_t* y0, uint8_t* y1,
-                       uint8_t* u, uint8_t* v) {
+                                     const uint8_t* bgra1, uint8_t* y0,
+                                     uint8_t* y1, uint8_t* u, uint8_t* v) {
   const uint8x16x4_t p0 = vld4q_u8(bgra0);
   const uint8x16x4_t p1 = vld4q_u8(bgra1);
   vst1q_u8(y0, enc.Luma(p0));
@@ -452,14 +456,14 @@ void EncodeRow(const Encoder& enc, const uint8_t* bgra0, const uint8_t* bgra1,
                uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v, int pairs) {
   ptrdiff_t i = 0;
   for (; i + kStepPairs <= pairs; i += kStepPairs) {
-    EncodeStep(enc, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i, y1 + 2 * i,
-               u + i, v + i);
+    EncodeStep(enc, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i, y1 + 2 * i, u + i,
+               v + i);
   }
   const ptrdiff_t rest = pairs - i;
   if (rest > 0 && i > 0) {
     i = pairs - kStepPairs;
-    EncodeStep(enc, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i, y1 + 2 * i,
-               u + i, v + i);
+    EncodeStep(enc, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i, y1 + 2 * i, u + i,
+               v + i);
   } else if (rest > 0) {
     uint8_t in0[8 * kStepPairs] = {}, in1[8 * kStepPairs] = {};
     uint8_t ys0[2 * kStepPairs], ys1[2 * kStepPairs];
@@ -477,23 +481,21 @@ void EncodeRow(const Encoder& enc, const uint8_t* bgra0, const uint8_t* bgra1,
 }  // namespace
 
 void DecodeRowBT601ToBGR_Neon(const uint8_t* y0, const uint8_t* y1,
-                              const uint8_t* u, const uint8_t* v,
-                              uint8_t* bgr0, uint8_t* bgr1, int pairs) {
+                              const uint8_t* u, const uint8_t* v, uint8_t* bgr0,
+                              uint8_t* bgr1, int pairs) {
   DecodeRow(y0, y1, u, v, bgr0, bgr1, pairs);
 }
 
 void EncodeRowBT709_Neon(const uint8_t* bgra0, const uint8_t* bgra1,
                          uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
                          int pairs) {
-  EncodeRow(StudioKernel<kEncBT709>{}, bgra0, bgra1, y0, y1, u, v,
-            pairs);
+  EncodeRow(StudioKernel<kEncBT709>{}, bgra0, bgra1, y0, y1, u, v, pairs);
 }
 
 void EncodeRowBT601_Neon(const uint8_t* bgra0, const uint8_t* bgra1,
                          uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
                          int pairs) {
-  EncodeRow(StudioKernel<kEncBT601>{}, bgra0, bgra1, y0, y1, u, v,
-            pairs);
+  EncodeRow(StudioKernel<kEncBT601>{}, bgra0, bgra1, y0, y1, u, v, pairs);
 }
 
 void EncodeRowBT709Full_Neon(const uint8_t* bgra0, const uint8_t* bgra1,
