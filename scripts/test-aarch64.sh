@@ -14,14 +14,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/aarch64
 
-packages=(g++-aarch64-linux-gnu qemu-user qemu-user-binfmt binfmt-support
-          googletest cmake ninja-build)
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+# qemu-user-binfmt conflicts with qemu-user-static, whose emulator and
+# handler serve as well where it is installed: it stays.
+packages=(g++-aarch64-linux-gnu binfmt-support googletest cmake ninja-build)
+if ! installed qemu-user-static; then
+  packages+=(qemu-user qemu-user-binfmt)
+fi
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null |
-      grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
@@ -81,8 +85,9 @@ else
     "$benchmark_version sources could not be fetched"
 fi
 
+qemu=$(command -v qemu-aarch64 || command -v qemu-aarch64-static)
 echo "$(aarch64-linux-gnu-g++ --version | head -n1)," \
-  "$(qemu-aarch64 --version | head -n1)"
+  "$("$qemu" --version | head -n1)"
 # Configuring lists what the core-only build leaves out.
 cmake --preset aarch64 "${bench_option[@]}" |
   grep -E '^-- (Tintwell core only|  )'
@@ -107,7 +112,7 @@ awk '/^\[ RUN      \]/ { name = $4 }
 # first (cold), once per conversion: a check that it works here, not a
 # measurement (emulated NEON says nothing of a processor's speed).
 if [ -x "$build/bench/primitives_bench" ]; then
-  qemu-aarch64 "$build/bench/primitives_bench" \
+  "$qemu" "$build/bench/primitives_bench" \
     --benchmark_filter='/neon/1918x1078/(hot|cold)' \
     --benchmark_min_time=0.01 2>&1 | grep -E '^(Encode|Decode)' |
     awk '/ERROR/ { print "primitives_bench under qemu-aarch64: " $0; bad = 1 }
