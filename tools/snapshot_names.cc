@@ -1,6 +1,6 @@
 #include "snapshot_names.h"
 
-#include "tool_io.h"
+#include "path_names.h"
 
 namespace tintwell_tools {
 namespace {
@@ -8,15 +8,6 @@ namespace {
 // Today's prefix form: PREFIX-0000.bmp.
 constexpr int kPrefixDigits = 4;
 constexpr int kMaxDigits = 20;
-
-bool EndsWithSeparator(const std::string& path) {
-  if (path.empty()) return false;
-  const char last = path.back();
-#if defined(_WIN32)
-  if (last == '\\') return true;
-#endif
-  return last == '/';
-}
 
 }  // namespace
 
