@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libbenchmark-dev pkg-config binutils
   # the tool's pipeline tests feed it ffmpeg's y4m and have ffmpeg read its own
   ffmpeg
+  # the tool's signal test injects a signal at one system call
+  strace
 )
 
 # The MinGW-w64 cross compiler, GoogleTest's sources for it, and Wine for

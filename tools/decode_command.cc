@@ -46,7 +46,8 @@ int RunDecode(const Options& options) {
   std::string error;
   SnapshotNames names;
   if (!names.Parse(options.output, path, &error)) return UsageError(error);
-  if (!names.numbered() && !(options.has_frames && options.frames == 1)) {
+  if (!names.numbered() && !names.in_place() &&
+      !(options.has_frames && options.frames == 1)) {
     return UsageError("-o " + QuotedOutput(options.output) +
                       " names one file; give --frames 1, or a pattern such "
                       "as -o f-%04d.bmp for several frames");

@@ -46,7 +46,10 @@ int RunFrameLoop(FrameSource& source, FrameConverter& convert, FrameSink& sink,
     const int64_t rest = known - (start < known ? start : known);
     count = max < 0 || max > rest ? rest : max;
   }
-  if (count != 0 && !sink.CheckTargets(start, count, &error)) {
+  // A stream's count is only a maximum: its targets are checked as its
+  // frames arrive.
+  if (count != 0 &&
+      !sink.CheckTargets(start, known >= 0 ? count : -1, &error)) {
     return Fail(error);
   }
   int64_t skipped = 0;

@@ -1,5 +1,9 @@
 #include "snapshot_names.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "native_path.h"
 #include "path_names.h"
 
 namespace tintwell_tools {
@@ -17,7 +21,23 @@ bool SnapshotNames::Parse(const std::string& output, const std::string& input,
     *error = "decode writes BMP files, not a stream: -o - is for encode";
     return false;
   }
-  const bool from_input = output.empty() || EndsWithSeparator(output);
+  namespace fs = std::filesystem;
+  fs::path native;
+  std::error_code ec;
+  const fs::file_status status =
+      !output.empty() && NativePath(output, &native) ? fs::status(native, ec)
+                                                     : fs::file_status();
+  if (fs::exists(status) && !fs::is_directory(status) &&
+      (!fs::is_regular_file(status) || output.rfind("/dev/", 0) == 0)) {
+    before_ = output;
+    numbered_ = false;
+    in_place_ = true;
+    return true;
+  }
+  const bool into_directory =
+      fs::is_directory(status) && !EndsWithSeparator(output);
+  const std::string dir = into_directory ? output + "/" : output;
+  const bool from_input = output.empty() || EndsWithSeparator(dir);
   if (from_input) {
     if (input == "-") {
       *error = "standard input has no name to derive snapshot names from; "
@@ -26,7 +46,7 @@ bool SnapshotNames::Parse(const std::string& output, const std::string& input,
     }
     const std::string name = WithoutExtension(
         output.empty() ? input : LastComponent(input));
-    before_ = output + name + "-";
+    before_ = dir + name + "-";
     after_ = ".bmp";
     width_ = kPrefixDigits;
     zero_pad_ = true;

@@ -3,6 +3,8 @@
 //   shots/f           a prefix: shots/f-0000.bmp, shots/f-0001.bmp, ...
 //   shots/            a directory: shots/NAME-0000.bmp after the input's name
 //   still.bmp         one name ending in .bmp, for a single frame
+//   shots             an existing directory, as shots/
+//   /dev/null         a device (or FIFO), written in place with every frame
 // Without -o the prefix is the input's name without its extension.
 #ifndef TINTWELL_TOOLS_SNAPSHOT_NAMES_H_
 #define TINTWELL_TOOLS_SNAPSHOT_NAMES_H_
@@ -22,6 +24,8 @@ class SnapshotNames {
   std::string Name(int64_t number) const;
   // False for a single fixed name, which can hold only one frame.
   bool numbered() const { return numbered_; }
+  // True for a device, which takes every frame in turn.
+  bool in_place() const { return in_place_; }
 
  private:
   std::string before_;  // text in front of the number
@@ -29,6 +33,7 @@ class SnapshotNames {
   int width_ = 0;       // minimum digits
   bool zero_pad_ = false;
   bool numbered_ = true;
+  bool in_place_ = false;
 };
 
 }  // namespace tintwell_tools
