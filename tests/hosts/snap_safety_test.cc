@@ -176,6 +176,7 @@ TEST_F(SnapSafety, TemporaryFileIsPrivateAndTheResultKeepsModeAndOwner) {
 // A legal frame too large for the address space allowed: the run ends with
 // a message, not an abort, and leaves nothing behind.
 TEST_F(SnapSafety, OutOfMemoryEndsTheRunCleanly) {
+  if (kSanitizedBuild) GTEST_SKIP() << "no address-space limit with sanitizers";
   // A 16384 x 16384 32-bit BMP, sparse: 1 GiB of zero pixels on no disk.
   std::vector<uint8_t> header(54);
   auto put32 = [&](size_t at, uint32_t v) {
