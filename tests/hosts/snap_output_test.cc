@@ -143,7 +143,40 @@ TEST_F(SnapOutput, FullDiskKeepsTheTarget) {
     EXPECT_NE(run.output.find("No space left on device"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find(c.left), std::string::npos) << run.output;
+    // The message names the file, whether the write, the flush or the
+    // close found the disk full.
+    EXPECT_EQ(run.output.find("''"), std::string::npos) << run.output;
   }
+  // A writable target in a directory that takes no new file: the
+  // temporary file is what cannot be made, and the message says so.
+  const ToolRun run = RunShell(
+      "unshare -m sh -c " +
+      Quote("mount -t tmpfs none " + Quote(disk) + " && printf 'old\\n' > " +
+            Quote(disk + "/x.yuv") + " && mount -o remount,ro " +
+            Quote(disk) + " && " + Tool() + " encode -y " +
+            Quote(Path("a.bmp")) + " -o " + Quote(disk + "/x.yuv")));
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot create a temporary file in '" + disk +
+                            "' for '" + disk + "/x.yuv' (outputs are written "
+                            "whole beside their target, then renamed over "
+                            "it): Read-only file system"),
+            std::string::npos)
+      << run.output;
+}
+
+// A failure after frames went to standard output says how many did.
+TEST_F(SnapOutput, FailureOnStandardOutputCountsTheFramesSent) {
+  WriteFile(Path("cut.bgra"), RandomBytes(64 + 10, 9));
+  const ToolRun run = RunShell(Tool() + " encode --size 4x4 " +
+                               Quote(Path("cut.bgra")) + " " +
+                               Quote(Path("four.bgra")) + " -o - | wc -c");
+  EXPECT_NE(run.output.find("cut.bgra' ends inside a frame: 10 of its 64 "
+                            "bytes (4x4 BGRA); check --size; 1 frame had gone "
+                            "to standard output before"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("left as it was"), std::string::npos)
+      << run.output;
 }
 
 // The run is stopped while it waits for its second frame on a pipe, with
