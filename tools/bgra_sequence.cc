@@ -18,7 +18,7 @@ struct Input {
 
 class BgraSequence : public FrameSource {
  public:
-  bool Check(const std::vector<std::string>& paths, const FrameSize* given,
+  bool CheckInputs(const std::vector<std::string>& paths, const FrameSize* given,
              std::string* error, bool* usage_error) {
     bool has_size = given != nullptr;
     if (has_size) size_ = *given;
@@ -147,7 +147,7 @@ std::unique_ptr<FrameSource> OpenBgraSequence(
     std::string* error, bool* usage_error) {
   *usage_error = false;
   auto sequence = std::make_unique<BgraSequence>();
-  if (!sequence->Check(paths, size, error, usage_error)) return nullptr;
+  if (!sequence->CheckInputs(paths, size, error, usage_error)) return nullptr;
   return sequence;
 }
 
