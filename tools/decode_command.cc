@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "frame_loop.h"
 #include "messages.h"
+#include "path_names.h"
 #include "snapshot_names.h"
 
 namespace tintwell_tools {
@@ -35,6 +36,20 @@ const MatrixName* ChooseMatrix(const Options& options, const Y4mHeader* y4m,
   return options.matrix;
 }
 
+// What decode writes: BMP or PNG snapshots, by the output's name, or raw
+// packed frames to one output, by -pix_fmt or a .bgra or .bgr name.
+enum class Output { kBmp, kPng, kBgra, kBgr24 };
+
+Output ChooseOutput(const Options& options) {
+  if (options.pix_fmt == "bgra") return Output::kBgra;
+  if (options.pix_fmt == "bgr24") return Output::kBgr24;
+  const std::string ext = Extension(options.output);
+  if (ext == ".png") return Output::kPng;
+  if (ext == ".bgra") return Output::kBgra;
+  if (ext == ".bgr") return Output::kBgr24;
+  return Output::kBmp;
+}
+
 }  // namespace
 
 int RunDecode(const Options& options) {
@@ -44,13 +59,34 @@ int RunDecode(const Options& options) {
   }
   const std::string& path = options.inputs[0];
   std::string error;
+  const Output output = ChooseOutput(options);
+  const bool raw = output == Output::kBgra || output == Output::kBgr24;
   SnapshotNames names;
-  if (!names.Parse(options.output, path, &error)) return UsageError(error);
-  if (!names.numbered() && !names.in_place() &&
-      !(options.has_frames && options.frames == 1)) {
-    return UsageError("-o " + QuotedOutput(options.output) +
-                      " names one file; give --frames 1, or a pattern such "
-                      "as -o f-%04d.bmp for several frames");
+  if (raw) {
+    if (options.output.empty()) {
+      return UsageError("raw " + std::string(output == Output::kBgra
+                                                 ? "bgra"
+                                                 : "bgr24") +
+                        " frames need -o OUTPUT (- for standard output)");
+    }
+  } else {
+    if (output == Output::kPng && !CanWritePng()) {
+      return UsageError("this tintwell-snap was built without PNG support");
+    }
+    if (!names.Parse(options.output, path, &error,
+                     output == Output::kPng ? ".png" : ".bmp")) {
+      return UsageError(error);
+    }
+    if (!names.numbered() && !names.in_place() &&
+        !(options.has_frames && options.frames == 1)) {
+      return UsageError("-o " + QuotedOutput(options.output) +
+                        " names one file; give --frames 1, or a pattern "
+                        "such as -o f-%04d.bmp for several frames");
+    }
+  }
+  if (raw && SameFile(options.output, path)) {
+    return Fail("output " + QuotedOutput(options.output) +
+                " is also the input");
   }
 
   bool usage_error = false;
@@ -69,8 +105,20 @@ int RunDecode(const Options& options) {
   // are bounded, so no sum below can overflow.
   const int64_t offset =
       options.has_start_number ? options.start_number - options.start : 0;
-  std::unique_ptr<FrameSink> sink = MakeSnapshotSink(
-      names, offset, source->size(), path, options.overwrite);
+  std::unique_ptr<FrameSink> sink;
+  if (raw) {
+    PlanarSinkSettings settings;
+    settings.size = source->size();
+    settings.bgra = output == Output::kBgra;
+    settings.bgr24 = output == Output::kBgr24;
+    settings.overwrite = options.overwrite;
+    sink = MakePlanarSink(options.output, settings);
+  } else {
+    sink = MakeSnapshotSink(names, offset, source->size(), path,
+                            options.overwrite,
+                            output == Output::kPng ? SnapshotFormat::kPng
+                                                   : SnapshotFormat::kBmp);
+  }
   PlanarToBgra convert(source->size(), matrix->selector);
   FrameSelection selection{options.start,
                            options.has_frames ? options.frames : -1};

@@ -35,6 +35,10 @@ class FrameSink {
 
 struct PlanarSinkSettings {
   bool y4m = false;
+  // Decode's raw packed outputs: frames as they come (BGRA), or narrowed
+  // to BGR.
+  bool bgra = false;
+  bool bgr24 = false;
   FrameSize size;
   FrameRate rate;
   bool full_range = false;
@@ -42,17 +46,28 @@ struct PlanarSinkSettings {
   bool overwrite = false;
 };
 
-// Raw 4:2:0 frames, or a y4m stream, to a file or standard output ("-").
+// Raw 4:2:0 frames, a y4m stream, or raw BGRA or BGR frames, to a file or
+// standard output ("-").
 std::unique_ptr<FrameSink> MakePlanarSink(const std::string& path,
                                           const PlanarSinkSettings& settings);
 
-// One BMP snapshot per BGRA frame, named by `names` from the frame's
-// number plus `number_offset`; none may replace `input`.
+enum class SnapshotFormat { kBmp, kPng };
+
+// One BMP or PNG snapshot per BGRA frame, named by `names` from the
+// frame's number plus `number_offset`; none may replace `input`.
 std::unique_ptr<FrameSink> MakeSnapshotSink(const SnapshotNames& names,
                                             int64_t number_offset,
                                             FrameSize size,
                                             const std::string& input,
-                                            bool overwrite);
+                                            bool overwrite,
+                                            SnapshotFormat format);
+
+// True when PNG snapshots can be written (the tool was built with libpng).
+bool CanWritePng();
+
+// Writes a BGRA frame as an 8-bit RGB PNG file, whole or not at all.
+bool WritePng(const std::string& name, const std::vector<uint8_t>& bgra,
+              FrameSize size, bool overwrite, std::string* error);
 
 // Writes a BGRA frame (pitch width x 4) as a BMP snapshot, whole or not at
 // all: on failure whatever was at `name` is left as it was.

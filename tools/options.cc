@@ -109,6 +109,23 @@ const OptionDef kOptions[] = {
        }
        return o->has_start_number = true;
      }},
+    {{"-pix_fmt", "--pix-fmt"}, "FMT", kDecode | kEncode,
+     "output pixel format: decode bgra or bgr24 (raw packed frames to "
+     "OUTPUT, - for standard output), encode yuv420p (its only one)",
+     [](const std::string& v, Options* o, std::string* e) {
+       const bool ok = o->command == Command::kEncode
+                           ? v == "yuv420p"
+                           : v == "bgra" || v == "bgr24";
+       if (!ok) {
+         return Bad(e, "-pix_fmt", v,
+                    o->command == Command::kEncode
+                        ? "encode writes yuv420p"
+                        : "decode writes bgra or bgr24 (or BMP or PNG "
+                          "snapshots, by OUTPUT's name)");
+       }
+       o->pix_fmt = v;
+       return true;
+     }},
     {{"--y4m"}, nullptr, kEncode, "write y4m whatever OUTPUT is called",
      [](const std::string&, Options* o, std::string*) {
        return o->y4m = true;
@@ -370,7 +387,31 @@ void PrintUsage() {
       }
       applies += ")";
     }
-    std::printf("%-24s %s%s\n", left.c_str(), def.help, applies.c_str());
+    // The help text wrapped to 79 columns beside the option's column.
+    const std::string text = std::string(def.help) + applies;
+    constexpr size_t kColumn = 25, kWidth = 79;
+    std::string line = left.size() < kColumn - 1
+                           ? left + std::string(kColumn - left.size(), ' ')
+                           : left + "\n" + std::string(kColumn, ' ');
+    size_t line_start = line.rfind('\n') == std::string::npos
+                            ? 0
+                            : line.rfind('\n') + 1;
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find(' ', at);
+      if (end == std::string::npos) end = text.size();
+      const std::string word = text.substr(at, end - at);
+      const bool fresh = line.size() - line_start == kColumn;
+      if (!fresh && line.size() - line_start + 1 + word.size() > kWidth) {
+        line += "\n" + std::string(kColumn, ' ');
+        line_start = line.size() - kColumn;
+      } else if (!fresh) {
+        line += ' ';
+      }
+      line += word;
+      at = end + 1;
+    }
+    std::printf("%s\n", line.c_str());
   }
 }
 

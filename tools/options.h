@@ -43,6 +43,7 @@ struct Options {
   bool y4m = false;  // encode: write y4m whatever the output's name
   FrameRate rate;
   bool overwrite = false;  // -y; -n (the default) keeps existing files
+  std::string pix_fmt;     // -pix_fmt: decode bgra or bgr24, encode yuv420p
   bool quiet = false;
   std::vector<std::string> inputs;
 };

@@ -16,9 +16,10 @@ constexpr int kMaxDigits = 20;
 }  // namespace
 
 bool SnapshotNames::Parse(const std::string& output, const std::string& input,
-                          std::string* error) {
+                          std::string* error, const char* extension) {
   if (output == "-") {
-    *error = "decode writes BMP files, not a stream: -o - is for encode";
+    *error = "snapshots are files: for raw frames on standard output give "
+             "-pix_fmt bgra or -pix_fmt bgr24";
     return false;
   }
   namespace fs = std::filesystem;
@@ -47,19 +48,19 @@ bool SnapshotNames::Parse(const std::string& output, const std::string& input,
     const std::string name = WithoutExtension(
         output.empty() ? input : LastComponent(input));
     before_ = dir + name + "-";
-    after_ = ".bmp";
+    after_ = extension;
     width_ = kPrefixDigits;
     zero_pad_ = true;
     return true;
   }
   if (output.find('%') == std::string::npos) {
-    if (HasExtension(output, ".bmp")) {
+    if (HasExtension(output, ".bmp") || HasExtension(output, ".png")) {
       before_ = output;
       numbered_ = false;
       return true;
     }
     before_ = output + "-";
-    after_ = ".bmp";
+    after_ = extension;
     width_ = kPrefixDigits;
     zero_pad_ = true;
     return true;

@@ -34,12 +34,14 @@ namespace {
 class SnapshotSink : public FrameSink {
  public:
   SnapshotSink(const SnapshotNames& names, int64_t number_offset,
-               FrameSize size, const std::string& input, bool overwrite)
+               FrameSize size, const std::string& input, bool overwrite,
+               SnapshotFormat format)
       : names_(names),
         offset_(number_offset),
         size_(size),
         input_(input),
-        overwrite_(overwrite) {}
+        overwrite_(overwrite),
+        format_(format) {}
 
   bool CheckTargets(int64_t number, int64_t count,
                     std::string* error) override {
@@ -53,7 +55,13 @@ class SnapshotSink : public FrameSink {
              std::string* error) override {
     if (!CheckOne(number, error)) return false;
     const std::string name = names_.Name(number + offset_);
-    if (!WriteSnapshot(name, frame, size_, overwrite_, error)) return false;
+    const bool written =
+        format_ == SnapshotFormat::kPng
+            ? WritePng(name, frame, size_, overwrite_ || names_.in_place(),
+                       error)
+            : WriteSnapshot(name, frame, size_,
+                            overwrite_ || names_.in_place(), error);
+    if (!written) return false;
     if (written_ == 0) first_ = name;
     last_ = name;
     ++written_;
@@ -93,6 +101,7 @@ class SnapshotSink : public FrameSink {
   FrameSize size_;
   std::string input_;
   bool overwrite_;
+  SnapshotFormat format_;
   int64_t written_ = 0;
   std::string first_, last_;
 };
@@ -103,9 +112,10 @@ std::unique_ptr<FrameSink> MakeSnapshotSink(const SnapshotNames& names,
                                             int64_t number_offset,
                                             FrameSize size,
                                             const std::string& input,
-                                            bool overwrite) {
+                                            bool overwrite,
+                                            SnapshotFormat format) {
   return std::make_unique<SnapshotSink>(names, number_offset, size, input,
-                                        overwrite);
+                                        overwrite, format);
 }
 
 }  // namespace tintwell_tools

@@ -299,7 +299,7 @@ TEST_F(SnapOutput, SnapshotNamesFollowTheOutputForm) {
        {{"more than one frame number", 0}}},
       {{"-o", shots + "still.bmp"}, "clip.yuv", 2, {{"names one file", 0}}},
       {{}, "-", 2, {{"standard input has no name", 0}}},
-      {{"-o", "-"}, "clip.yuv", 2, {{"-o - is for encode", 0}}},
+      {{"-o", "-"}, "clip.yuv", 2, {{"give -pix_fmt bgra or -pix_fmt bgr24", 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? c.input : c.args[1]);

@@ -208,6 +208,7 @@ TEST_F(SnapSafety, OutOfMemoryEndsTheRunCleanly) {
 // injects it on the return of that very openat) still removes it: the
 // file is registered for the handler before any signal can be taken.
 TEST_F(SnapSafety, SignalRightAfterTheTemporaryFileIsCreatedRemovesIt) {
+  if (kSanitizedBuild) GTEST_SKIP() << "the sanitizers do not run under strace";
   if (RunShell("strace -V").exit_code != 0) {
     GTEST_SKIP() << "strace is not installed";
   }

@@ -1,4 +1,5 @@
-// Raw 4:2:0 frames or a y4m stream, to one file or standard output.
+// Frames as one stream, to one file or standard output: raw 4:2:0 or y4m
+// from encode, raw packed BGRA or BGR from decode.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -6,6 +7,7 @@
 #include "frame_sink.h"
 #include "messages.h"
 #include "replacing_output.h"
+#include "tintwell.h"
 #include "y4m.h"
 
 namespace tintwell_tools {
@@ -21,8 +23,19 @@ class PlanarSink : public FrameSink {
     return CheckTarget(path_, settings_.overwrite, error);
   }
 
-  bool Write(const std::vector<uint8_t>& frame, int64_t,
+  bool Write(const std::vector<uint8_t>& in, int64_t,
              std::string* error) override {
+    const std::vector<uint8_t>* frame = &in;
+    if (settings_.bgr24) {
+      packed_.resize(BgrFrameBytes(settings_.size));
+      const FrameSize s = settings_.size;
+      if (BGRAToBGR(packed_.data(), s.width, s.height, in.data(), s.width,
+                    s.height) != 1) {
+        *error = "repacking a frame to BGR failed";
+        return false;
+      }
+      frame = &packed_;
+    }
     if (!begun_) {
       if (!out_.Begin(path_, ReplacingOutput::Writer::kStream,
                       settings_.overwrite, error)) {
@@ -38,7 +51,7 @@ class PlanarSink : public FrameSink {
     }
     if ((settings_.y4m &&
          !Put(kY4mFrameLine, sizeof kY4mFrameLine - 1, error)) ||
-        !Put(frame.data(), frame.size(), error)) {
+        !Put(frame->data(), frame->size(), error)) {
       return false;
     }
     ++frames_;
@@ -59,7 +72,10 @@ class PlanarSink : public FrameSink {
   }
 
   std::string Describe() const override {
-    return QuotedOutput(path_) + (settings_.y4m ? " (y4m)" : "");
+    return QuotedOutput(path_) +
+           (settings_.y4m ? " (y4m)"
+            : settings_.bgr24 ? " (raw bgr24)"
+            : settings_.bgra ? " (raw bgra)" : "");
   }
 
  private:
@@ -73,6 +89,7 @@ class PlanarSink : public FrameSink {
   std::string path_;
   PlanarSinkSettings settings_;
   ReplacingOutput out_;
+  std::vector<uint8_t> packed_;
   bool begun_ = false;
   bool existed_ = false;
   int64_t frames_ = 0;
