@@ -47,9 +47,12 @@ int RunFrameLoop(FrameSource& source, FrameConverter& convert, FrameSink& sink,
     count = max < 0 || max > rest ? rest : max;
   }
   // A stream's count is only a maximum: its targets are checked as its
-  // frames arrive.
-  if (count != 0 &&
-      !sink.CheckTargets(start, known >= 0 ? count : -1, &error)) {
+  // frames arrive. A file checked up to the last frame asked for has them.
+  int64_t targets = known >= 0 ? count : -1;
+  if (known < 0 && max >= 0 && source.checked_frames() - start >= max) {
+    targets = max;
+  }
+  if (count != 0 && !sink.CheckTargets(start, targets, &error)) {
     return Fail(error);
   }
   int64_t skipped = 0;

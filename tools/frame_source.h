@@ -41,6 +41,8 @@ class FrameSource {
   // was. Memory stays that of one line; the time is that of the frames
   // asked for.
   virtual bool Check(int64_t frames, std::string* error);
+  // How many frames from the first a Check found whole (0 without one).
+  int64_t checked_frames() const { return checked_; }
 
   // Reads the next frame into `frame` (resized to frame_bytes()). kEnd at
   // the end of the input, kFailed with the reason.
@@ -55,6 +57,7 @@ class FrameSource {
  protected:
   FrameSize size_;
   uint64_t cut_bytes_ = 0;
+  int64_t checked_ = 0;
 };
 
 // Raw frames of a fixed byte count, back to back: "4:2:0" or "BGRA".

@@ -79,6 +79,7 @@ class Y4mSource : public FrameSource {
       }
       position_ += frame_bytes_;
       ++next_;
+      checked_ = next_;
       if (!input_->Seek(position_)) {
         *error = "cannot seek in " + name();
         return false;

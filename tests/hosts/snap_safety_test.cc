@@ -35,6 +35,13 @@ class SnapSafety : public SnapTool {
     }
     WriteFile(Path("four.bgra"), RandomBytes(2 * 4 * 4 * 4, 2));
     WriteFile(Path("three.yuv"), RandomBytes(3 * 24, 3));
+    std::vector<uint8_t> y4m = Bytes("YUV4MPEG2 W4 H4\n");
+    for (int f = 0; f < 3; ++f) {
+      const std::vector<uint8_t> frame = Bytes("FRAME\n");
+      y4m.insert(y4m.end(), frame.begin(), frame.end());
+      y4m.resize(y4m.size() + 24, static_cast<uint8_t>(f));
+    }
+    WriteFile(Path("three.y4m"), y4m);
   }
 
   // Starts the tool with standard input on a pipe; returns the pid and the
@@ -99,6 +106,8 @@ TEST_F(SnapSafety, ExistingFilesAreKeptUnlessMinusY) {
       // Frames 0 and 1 would be new: nothing is written, since frame 2's
       // target exists.
       {{"decode", "--size", "4x4", "-o", Path("f"), Path("three.yuv")}, 1,
+       "f-0002.bmp' already exists"},
+      {{"decode", "--frames", "3", "-o", Path("f"), Path("three.y4m")}, 1,
        "f-0002.bmp' already exists"},
       {{"demo", "-o", Path("demo")}, 1, "test-card.bmp' already exists"},
       {{"encode", "-y", Path("a.bmp"), "-o", Path("dangling.yuv")}, 1,
