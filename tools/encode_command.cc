@@ -57,10 +57,20 @@ int RunEncode(const Options& options) {
     return UsageError("encode of standard input needs -o OUTPUT (- for "
                       "standard output)");
   }
-  const std::string output =
-      options.output.empty()
-          ? WithoutExtension(options.inputs[0]) + (y4m ? ".y4m" : ".yuv")
-          : options.output;
+  // Without -o, or with -o naming a directory, the output is named after
+  // the first input.
+  const char* ext = y4m ? ".y4m" : ".yuv";
+  std::string output = options.output;
+  if (output.empty()) {
+    output = WithoutExtension(options.inputs[0]) + ext;
+  } else if (output != "-" && IsDirectory(output)) {
+    if (options.inputs[0] == "-") {
+      return UsageError("-o " + QuotedOutput(output) + " is a directory: "
+                        "standard input has no name to name the output by");
+    }
+    output = output + (EndsWithSeparator(output) ? "" : "/") +
+             WithoutExtension(LastComponent(options.inputs[0])) + ext;
+  }
   for (const std::string& input : options.inputs) {
     if (SameFile(input, output)) {
       return Fail("output " + QuotedOutput(output) + " is also an input");

@@ -56,6 +56,12 @@ bool EndsWithSeparator(const std::string& path) {
   return last == '/';
 }
 
+bool IsDirectory(const std::string& path) {
+  std::filesystem::path native;
+  std::error_code ec;
+  return NativePath(path, &native) && std::filesystem::is_directory(native, ec);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   fs::path native_a, native_b;

@@ -18,6 +18,9 @@ bool HasExtension(const std::string& path, const char* extension);
 // True for a name ending in a path separator ("shots/").
 bool EndsWithSeparator(const std::string& path);
 
+// True when `path` names an existing directory.
+bool IsDirectory(const std::string& path);
+
 // The same file, by device and inode (or the system's equivalent); false
 // when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);

@@ -99,6 +99,12 @@ TEST_F(SnapFormats, OutputThatIsADirectoryTakesTheSnapshots) {
     ExpectSnapshot(Path("shots/clip-000" + std::to_string(f) + ".bmp"),
                    Decoded(f, TINTWELL_BT601), kW, kH);
   }
+  // encode names its output after the first input, in the directory.
+  const ToolRun encode = RunTool({"encode", "-q", Path("shots/clip-0000.bmp"),
+                                  "-o", Path("shots")});
+  ASSERT_EQ(encode.exit_code, 0) << encode.output;
+  EXPECT_EQ(ReadFile(Path("shots/clip-0000.yuv")).size(),
+            PlanarFrameBytes(kW, kH));
 }
 
 // encode --matrix bt709 tags the y4m it writes; decode without --matrix
