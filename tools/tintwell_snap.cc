@@ -1,7 +1,7 @@
 // tintwell-snap: inspect raw video with the Tintwell library. Decodes raw
-// planar 4:2:0 or y4m to BMP snapshots, encodes BMP or raw BGRA frames to
-// raw 4:2:0 or y4m, and without arguments runs a demo on a built-in test
-// card.
+// planar 4:2:0 or y4m to BMP or PNG snapshots or raw packed frames,
+// encodes BMP or raw BGRA frames to raw 4:2:0 or y4m, and without
+// arguments runs a demo on a built-in test card.
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -21,6 +21,7 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
   WriteFile(Path("odd.bgra"), RandomBytes(4 * 4 * 4 + 3, 3));
   WriteFile(Path("one.bgra"), RandomBytes(4 * 4 * 4, 5));
   WriteFile(Path("empty.bgra"), {});
+  fs::create_symlink("gone.yuv", Path("dangling.yuv"));
   std::vector<uint8_t> truncated_bmp = {'B', 'M'};
   truncated_bmp.resize(60);
   truncated_bmp[14] = 40;    // info header size
@@ -43,6 +44,8 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
   };
   const Case cases[] = {
       {{"decode", "--size", "4x4", Path("missing.yuv")}, 1, "cannot open"},
+      {{"decode", "--size", "4x4", Path("dangling.yuv")}, 1,
+       "dangling.yuv': it is a symbolic link to a missing file"},
       {{"decode", "--size", "4x4", Path("two.yuv")}, 0, nullptr},
       {{"decode", "--size", "4x4", "--start", "2", Path("two.yuv")}, 1,
        "holds 2 frames; --start 2 is past the end"},
