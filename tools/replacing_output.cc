@@ -111,6 +111,17 @@ std::string TemporaryName(int attempt) {
          std::to_string(attempt) + ".tmp";
 }
 
+// Names of devices and of the process's own descriptors (/dev/stdout,
+// /dev/fd/3): written where they are, whatever they lead to.
+bool IsDeviceName(const std::string& path) {
+#if defined(_WIN32)
+  (void)path;
+  return false;
+#else
+  return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/self/fd/", 0) == 0;
+#endif
+}
+
 }  // namespace
 
 void RemoveTemporaryFileOnSignals() {
@@ -124,17 +135,6 @@ void RemoveTemporaryFileOnSignals() {
   }
 #if defined(SIGXFSZ)
   std::signal(SIGXFSZ, SIG_IGN);
-#endif
-}
-
-// Names of devices and of the process's own descriptors (/dev/stdout,
-// /dev/fd/3): written where they are, whatever they lead to.
-bool IsDeviceName(const std::string& path) {
-#if defined(_WIN32)
-  (void)path;
-  return false;
-#else
-  return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/self/fd/", 0) == 0;
 #endif
 }
 
