@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "commands.h"
@@ -27,6 +28,10 @@ void MakeDirectory() {
   char pattern[] = "/tmp/tintwell-snap-fuzz-XXXXXX";
   if (mkdtemp(pattern) == nullptr) std::abort();
   g_directory = pattern;
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(g_directory, ec);
+  });
 }
 
 }  // namespace
