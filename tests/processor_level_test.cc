@@ -24,18 +24,28 @@ constexpr bool kX86Build = false;
 
 // The level the features imply, written from the features themselves.
 ProcessorLevel ImpliedLevel(const CpuFeatures& f) {
+#if defined(TINTWELL_ARM64_SIMD)
+  // Every AArch64 processor has NEON.
+  static_cast<void>(f);
+  return ProcessorLevel::kNeon;
+#else
   if (!kX86Build) return ProcessorLevel::kBaseline;
   if (f.avx512) return ProcessorLevel::kAvx512;
   if (f.avxvnni) return ProcessorLevel::kAvxVnni;
   if (f.avx2) return ProcessorLevel::kAvx2;
   if (f.sse41) return ProcessorLevel::kSse41;
   return ProcessorLevel::kBaseline;
+#endif
 }
 
 // Whether the features let `level` run, written from the features
 // themselves; AVX-512 does not imply AVX-VNNI.
 bool RunsWith(ProcessorLevel level, const CpuFeatures& f) {
   if (level == ProcessorLevel::kBaseline) return true;
+#if defined(TINTWELL_ARM64_SIMD)
+  static_cast<void>(f);
+  return true;  // NEON, the one vector level
+#else
   if (!kX86Build) return false;
   switch (level) {
     case ProcessorLevel::kSse41:
@@ -49,6 +59,18 @@ bool RunsWith(ProcessorLevel level, const CpuFeatures& f) {
     default:
       return false;
   }
+#endif
+}
+
+// Repacking has no dot products for AVX-VNNI to fuse: it runs its AVX2
+// rows there. Every other level has rows of its own.
+bool RepackHasRowsOfItsOwn(ProcessorLevel level) {
+#if defined(TINTWELL_ARM64_SIMD)
+  static_cast<void>(level);
+  return true;
+#else
+  return level != ProcessorLevel::kAvxVnni;
+#endif
 }
 
 class ChosenLevelTest : public ::testing::Test {
@@ -86,12 +108,17 @@ TEST(ProcessorLevel, FamiliesFallBackToTheirBestTableBelow) {
   for (int l = 0; l < kProcessorLevelCount; ++l) {
     EXPECT_EQ(TableAtOrBelow(by_level, static_cast<ProcessorLevel>(l)), &a);
   }
-  static_assert(kProcessorLevelCount >= 3, "baseline, SSE4.1 and AVX2");
-  const int* const gapped[kProcessorLevelCount] = {&a, nullptr, &c};
-  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(1)), &a);
-  const bool avx2_runs = LevelRunsHere(ProcessorLevel::kAvx2);
-  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(2)),
-            avx2_runs ? &c : &a);
+  // Only the top level has a table of its own besides the baseline.
+  constexpr int kTop = kProcessorLevelCount - 1;
+  static_assert(kTop >= 1, "a vector level on every target");
+  const int* gapped[kProcessorLevelCount] = {&a};
+  gapped[kTop] = &c;
+  for (int l = 0; l < kTop; ++l) {
+    EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(l)), &a);
+  }
+  const bool top_runs = LevelRunsHere(static_cast<ProcessorLevel>(kTop));
+  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(kTop)),
+            top_runs ? &c : &a);
 }
 
 // A family's table at a level this processor cannot run is passed over,
@@ -159,7 +186,7 @@ TEST(ProcessorLevel, BothFamiliesHaveEveryRunnableLevel) {
     if (!LevelRunsHere(level)) continue;
     EXPECT_NE(PrimitivesForLevel(level), nullptr) << ProcessorLevelName(level);
     EXPECT_EQ(RepackRowsForLevel(level) != nullptr,
-              level != ProcessorLevel::kAvxVnni)
+              RepackHasRowsOfItsOwn(level))
         << ProcessorLevelName(level);
   }
 }

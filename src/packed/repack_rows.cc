@@ -36,6 +36,10 @@ constexpr RepackRows kAvx2Rows = {ProcessorLevel::kAvx2, BGRToBGRARow_Avx2,
 constexpr RepackRows kAvx512Rows = {
     ProcessorLevel::kAvx512, BGRToBGRARow_Avx512, BGRAToBGRRow_Avx512};
 #endif
+#if defined(TINTWELL_ARM64_SIMD)
+constexpr RepackRows kNeonRows = {ProcessorLevel::kNeon, BGRToBGRARow_Neon,
+                                  BGRAToBGRRow_Neon};
+#endif
 
 // Levels without kernels of their own fall back to the best ones below.
 constexpr const RepackRows* kRows[kProcessorLevelCount] = {
@@ -45,6 +49,9 @@ constexpr const RepackRows* kRows[kProcessorLevelCount] = {
     &kAvx2Rows,
     nullptr,  // avxvnni: no dot products to fuse in repacking
     &kAvx512Rows,
+#endif
+#if defined(TINTWELL_ARM64_SIMD)
+    &kNeonRows,
 #endif
 };
 
