@@ -121,15 +121,23 @@ void BM_SingleCall(benchmark::State& state, Direction dir) {
 void BM_WholeFrame(benchmark::State& state, Direction dir) {
   const int w = state.range(0), h = state.range(1);
   Frames f(w, h);
+  const tintwell::PlanarImage<uint8_t> planes = {
+      {f.Y(), f.U(), f.V()}, {w, f.ChromaStride(), f.ChromaStride()}, w, h};
+  const tintwell::PackedImage<uint8_t> bgra = {
+      f.bgra.data(), w * tintwell::kBgraPixelBytes, w, h,
+      tintwell::PixelLayout::kBgra};
   for (auto _ : state) {
     if (dir == kEncode) {
       benchmark::DoNotOptimize(tintwell::sliceBGRAToYUV420(
-          f.Y(), w, f.U(), f.ChromaStride(), f.V(), f.ChromaStride(),
-          f.bgra.data(), w, h, 0));
+          planes, {bgra.data, bgra.stride, w, h, bgra.layout}, 0));
     } else {
       benchmark::DoNotOptimize(tintwell::sliceYUV420ToBGRA(
-          f.bgra.data(), w, h, f.Y(), w, f.U(), f.ChromaStride(), f.V(),
-          f.ChromaStride(), 0));
+          bgra,
+          {{planes.plane[0], planes.plane[1], planes.plane[2]},
+           {planes.stride[0], planes.stride[1], planes.stride[2]},
+           w,
+           h},
+          0));
     }
   }
   Count(state, w, h);
