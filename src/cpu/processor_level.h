@@ -39,8 +39,9 @@ ProcessorLevel DetectedLevel();
 bool LevelRunsHere(ProcessorLevel level);
 
 // The level the kernels run at. The first call of the process (from any
-// conversion, or from InitPrimitives) chooses DetectedLevel(), unless a
-// level was forced before; concurrent first calls all get the same level.
+// conversion, or from InitPrimitives) chooses DetectedLevel(), lowered to
+// the cap TINTWELL_CPU names (cpu/level_cap.h), unless a level was forced
+// before; concurrent first calls all get the same level.
 ProcessorLevel ChosenLevel();
 
 // A kernel family's tables by level (nullptr where the family has none,
