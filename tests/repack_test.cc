@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "packed/repack_rows.h"
+#include "support/cpu_reference.h"
 #include "support/guarded_buffer.h"
 #include "support/sweep.h"
 #include "tintwell.h"
@@ -170,6 +171,9 @@ class RepackLevel : public ::testing::TestWithParam<tintwell::ProcessorLevel> {}
 TEST_P(RepackLevel, MatchesBaselineWithinTheRow) {
   const tintwell::RepackRows* rows = tintwell::RepackRowsForLevel(GetParam());
   if (rows == nullptr) {
+    ASSERT_FALSE(tintwell::testing::CompilerSaysLevelRuns(GetParam()))
+        << tintwell::ProcessorLevelName(GetParam()) << " runs here by the "
+        << "compiler's feature query, but the library did not detect it";
     GTEST_SKIP() << tintwell::ProcessorLevelName(GetParam())
                  << " not supported here";
   }

@@ -41,6 +41,19 @@ std::atomic<testing::LevelObserver> g_observer{nullptr};
 
 }  // namespace
 
+bool LevelRunsWith(ProcessorLevel level, const CpuFeatures& features) {
+  return LevelRuns(level, features);
+}
+
+ProcessorLevel BestLevelFor(const CpuFeatures& features) {
+  int best = kProcessorLevelCount - 1;
+  while (best > 0 &&
+         !LevelRuns(static_cast<ProcessorLevel>(best), features)) {
+    --best;
+  }
+  return static_cast<ProcessorLevel>(best);
+}
+
 const char* ProcessorLevelName(ProcessorLevel level) {
 #define TINTWELL_LEVEL_NAME(name, text) \
   case ProcessorLevel::name:            \
@@ -55,12 +68,7 @@ ProcessorLevel DetectedLevel() {
   if (detected == kUnknown) {
     // The processor does not change under a running process, so concurrent
     // first callers all store the same level.
-    const CpuFeatures features = DetectCpuFeatures();
-    detected = kProcessorLevelCount - 1;
-    while (detected > 0 &&
-           !LevelRuns(static_cast<ProcessorLevel>(detected), features)) {
-      --detected;
-    }
+    detected = static_cast<int>(BestLevelFor(DetectCpuFeatures()));
     g_detected.store(detected, std::memory_order_release);
   }
   return static_cast<ProcessorLevel>(detected);

@@ -31,6 +31,15 @@ constexpr int kProcessorLevelCount = 0 TINTWELL_PROCESSOR_LEVELS(TINTWELL_LEVEL_
 
 const char* ProcessorLevelName(ProcessorLevel level);
 
+struct CpuFeatures;
+
+// Whether `level`'s kernels, in this build, run on a processor with
+// `features`: the rule detection applies, open to tests on made-up sets.
+bool LevelRunsWith(ProcessorLevel level, const CpuFeatures& features);
+
+// The best level that runs with `features`; the baseline always does.
+ProcessorLevel BestLevelFor(const CpuFeatures& features);
+
 // The best level this build, the processor and the operating system run;
 // detected on the first call and cached for the process.
 ProcessorLevel DetectedLevel();
