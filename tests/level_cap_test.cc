@@ -24,6 +24,7 @@
 namespace tintwell {
 namespace {
 
+#if GTEST_HAS_DEATH_TEST
 // Child exit codes: kLevelExit + the level its first conversion ran at.
 constexpr int kLevelExit = 20;
 constexpr int kChosenTooEarly = 3;
@@ -140,6 +141,8 @@ TEST_F(LevelCap, ALevelForcedByTheTestHookWins) {
       },
       RanAt(detected), "");
 }
+
+#endif  // GTEST_HAS_DEATH_TEST
 
 TEST(LevelNamed, KnowsEveryLevelByItsNameAndNothingElse) {
   for (int at = 0; at < kProcessorLevelCount; ++at) {
