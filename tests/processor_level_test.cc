@@ -29,11 +29,17 @@ constexpr bool kX86Build = false;
 
 // The level the features imply, written from the features themselves.
 ProcessorLevel ImpliedLevel(const CpuFeatures& f) {
+#if defined(TINTWELL_ARM64_SIMD)
+  // Every AArch64 processor has NEON.
+  static_cast<void>(f);
+  return ProcessorLevel::kNeon;
+#else
   if (!kX86Build) return ProcessorLevel::kBaseline;
   if (f.avx512) return ProcessorLevel::kAvx512;
   if (f.avx2) return ProcessorLevel::kAvx2;
   if (f.sse41) return ProcessorLevel::kSse41;
   return ProcessorLevel::kBaseline;
+#endif
 }
 
 class ChosenLevelTest : public ::testing::Test {
@@ -60,9 +66,14 @@ struct LevelNeeds {
 };
 const LevelNeeds kLevelNeeds[] = {
     {ProcessorLevel::kBaseline, true, {}},
+#if defined(TINTWELL_ARM64_SIMD)
+    // Part of every AArch64 processor.
+    {ProcessorLevel::kNeon, true, {}},
+#else
     {ProcessorLevel::kSse41, kX86Build, {&CpuFeatures::sse41}},
     {ProcessorLevel::kAvx2, kX86Build, {&CpuFeatures::avx2}},
     {ProcessorLevel::kAvx512, kX86Build, {&CpuFeatures::avx512}},
+#endif
 };
 
 CpuFeatures AllFeatures() {
@@ -96,6 +107,10 @@ TEST(ProcessorLevel, EachLevelRunsWithItsFeaturesAndNotWithoutAnyOne) {
 // The best level for a feature set is the highest one all of whose
 // features it has.
 TEST(ProcessorLevel, BestLevelIsTheHighestWhoseFeaturesArePresent) {
+#if defined(TINTWELL_ARM64_SIMD)
+  EXPECT_EQ(BestLevelFor(CpuFeatures{}), ProcessorLevel::kNeon);
+  EXPECT_EQ(BestLevelFor(AllFeatures()), ProcessorLevel::kNeon);
+#else
   struct Case {
     bool sse41, avx2, avx512;
     ProcessorLevel x86_best;
@@ -117,6 +132,7 @@ TEST(ProcessorLevel, BestLevelIsTheHighestWhoseFeaturesArePresent) {
     EXPECT_EQ(BestLevelFor(f), want)
         << c.sse41 << c.avx2 << c.avx512;
   }
+#endif
 }
 
 // The library's CPUID reading against the compiler's own query, feature
@@ -191,10 +207,15 @@ TEST(ProcessorLevel, FamiliesFallBackToTheirBestTableBelow) {
   for (int l = 0; l < kProcessorLevelCount; ++l) {
     EXPECT_EQ(TableAtOrBelow(by_level, static_cast<ProcessorLevel>(l)), &a);
   }
-  static_assert(kProcessorLevelCount >= 3, "baseline, SSE4.1 and AVX2");
-  const int* const gapped[kProcessorLevelCount] = {&a, nullptr, &c};
-  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(1)), &a);
-  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(2)), &c);
+  // Only the top level has a table of its own besides the baseline.
+  constexpr int kTop = kProcessorLevelCount - 1;
+  static_assert(kTop >= 1, "a vector level on every target");
+  const int* gapped[kProcessorLevelCount] = {&a};
+  gapped[kTop] = &c;
+  for (int l = 0; l < kTop; ++l) {
+    EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(l)), &a);
+  }
+  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(kTop)), &c);
 }
 
 // The highest level at or below `level` where `has` holds.
