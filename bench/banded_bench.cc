@@ -9,11 +9,15 @@
 //               conversion reads and writes: the memory limit;
 //   Framework   four empty bands: the framework's own cost per call;
 //   Banded with two host threads calling at once, each on its own frames,
-//               with the share of calls that ran unbanded.
+//               with the share of calls that ran unbanded;
+//   Export      the export just below and at the banding threshold, and
+//   libyuv      libyuv's conversion of the same frame on one thread, both
+//               called hot and cold, for export-level ratios in one run.
 // Items are pixels, so the per-pixel rates compare across frame sizes. The
 // primitives are initialized first, so encodes take the vector path a
 // process has after its first decode.
 #include <benchmark/benchmark.h>
+#include <libyuv.h>
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
 
@@ -121,15 +125,23 @@ void BM_SingleCall(benchmark::State& state, Direction dir) {
 void BM_WholeFrame(benchmark::State& state, Direction dir) {
   const int w = state.range(0), h = state.range(1);
   Frames f(w, h);
+  const tintwell::PlanarImage<uint8_t> planes = {
+      {f.Y(), f.U(), f.V()}, {w, f.ChromaStride(), f.ChromaStride()}, w, h};
+  const tintwell::PackedImage<uint8_t> bgra = {
+      f.bgra.data(), w * tintwell::kBgraPixelBytes, w, h,
+      tintwell::PixelLayout::kBgra};
   for (auto _ : state) {
     if (dir == kEncode) {
       benchmark::DoNotOptimize(tintwell::sliceBGRAToYUV420(
-          f.Y(), w, f.U(), f.ChromaStride(), f.V(), f.ChromaStride(),
-          f.bgra.data(), w, h, 0));
+          planes, {bgra.data, bgra.stride, w, h, bgra.layout}, 0));
     } else {
       benchmark::DoNotOptimize(tintwell::sliceYUV420ToBGRA(
-          f.bgra.data(), w, h, f.Y(), w, f.U(), f.ChromaStride(), f.V(),
-          f.ChromaStride(), 0));
+          bgra,
+          {{planes.plane[0], planes.plane[1], planes.plane[2]},
+           {planes.stride[0], planes.stride[1], planes.stride[2]},
+           w,
+           h},
+          0));
     }
   }
   Count(state, w, h);
@@ -287,6 +299,29 @@ void BM_Stream4In(benchmark::State& state, Direction dir, CallMode mode) {
   Count(state, w, h);
 }
 
+void BM_ExportIn(benchmark::State& state, Direction dir, CallMode mode) {
+  BM_BandedIn(state, dir, mode);
+}
+
+// libyuv's BT.601 encoder (it has no BT.709 one from BGRA) and its BT.709
+// decoder, the export's selector 0.
+void BM_LibyuvIn(benchmark::State& state, Direction dir, CallMode mode) {
+  const int w = state.range(0), h = state.range(1);
+  Frames f(w, h);
+  tintwell_bench::RunCalls(state, mode, FrameSpans(f), [&] {
+    if (dir == kEncode) {
+      benchmark::DoNotOptimize(libyuv::ARGBToI420(
+          f.bgra.data(), w * 4, f.Y(), w, f.U(), f.ChromaStride(), f.V(),
+          f.ChromaStride(), w, h));
+    } else {
+      benchmark::DoNotOptimize(libyuv::I420ToARGBMatrix(
+          f.Y(), w, f.U(), f.ChromaStride(), f.V(), f.ChromaStride(),
+          f.bgra.data(), w * 4, &libyuv::kYuvH709Constants, w, h));
+    }
+  });
+  Count(state, w, h);
+}
+
 #if defined(TINTWELL_BENCH_HAS_IMGPROC)
 void BM_OpenCV4In(benchmark::State& state, Direction dir, CallMode mode) {
   const int w = state.range(0), h = state.range(1);
@@ -362,6 +397,20 @@ void Register() {
 #if defined(TINTWELL_BENCH_HAS_IMGPROC)
       add("OpenCV4", BM_OpenCV4In);
 #endif
+    }
+  }
+  for (const Direction dir : {kEncode, kDecode}) {
+    const std::string prefix = dir == kEncode ? "Encode/" : "Decode/";
+    for (const CallMode mode : {CallMode::kHot, CallMode::kCold}) {
+      const std::string suffix =
+          std::string("/") + tintwell_bench::CallModeName(mode);
+      for (const auto& [what, fn] :
+           {std::pair{"Export", BM_ExportIn}, std::pair{"libyuv", BM_LibyuvIn}}) {
+        tintwell_bench::RegisterInMode(prefix + what + suffix, mode, fn, dir,
+                                       mode)
+            ->Args({1918, 1078})
+            ->Args({1920, 1080});
+      }
     }
   }
   benchmark::RegisterBenchmark("Framework", BM_Framework)

@@ -15,6 +15,7 @@
 
 #include "harness.h"
 #include "planar_call.h"
+#include "support/band_converter_calls.h"
 #include "support/reference.h"
 #include "tintwell.h"
 #include "yuv/bgra_to_yuv420.h"
@@ -79,11 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         single[p][i] = b.plane(p).before(i);
       }
     }
-    tintwell::sliceBGRAToYUV420(single[0].data(), a.strides[0],
-                                single[1].data(), a.strides[1],
-                                single[2].data(), a.strides[2],
-                                b.packed().data(), a.width, a.height,
-                                a.selector);
+    tintwell::testing::CheckedSliceBGRAToYUV420(
+        single[0].data(), a.strides[0], single[1].data(), a.strides[1],
+        single[2].data(), a.strides[2], b.packed().data(), a.width, a.height,
+        a.selector);
     for (int p = 0; p < 3; ++p) {
       if (!single[p].empty() &&
           std::memcmp(single[p].data(), b.plane(p).data(),

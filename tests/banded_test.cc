@@ -16,15 +16,16 @@
 #include <utility>
 #include <vector>
 
-#include "primitives/primitive_init.h"
 #include "parallel/loop_bodies.h"
+#include "primitives/primitive_init.h"
+#include "support/band_converter_calls.h"
 #include "support/planar_frame.h"
 #include "tintwell.h"
-#include "yuv/bgra_to_yuv420.h"
-#include "yuv/yuv420_to_bgra.h"
 
 namespace {
 
+using tintwell::testing::CheckedSliceBGRAToYUV420;
+using tintwell::testing::CheckedSliceYUV420ToBGRA;
 using tintwell::testing::PlanarFrame;
 
 std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed) {
@@ -82,7 +83,7 @@ TEST(Banded, EncodingEqualsOneWholeFrameCall) {
                              banded.v.data(), banded.uv_stride, src.data(),
                              s.width, s.height, matrix),
                 1);
-      ASSERT_EQ(tintwell::sliceBGRAToYUV420(
+      ASSERT_EQ(CheckedSliceBGRAToYUV420(
                     single.y.data(), single.y_stride, single.u.data(),
                     single.uv_stride, single.v.data(), single.uv_stride,
                     src.data(), s.width, s.height, matrix),
@@ -107,7 +108,7 @@ TEST(Banded, DecodingEqualsOneWholeFrameCall) {
                              f.y_stride, f.u.data(), f.uv_stride, f.v.data(),
                              f.uv_stride, matrix),
                 1);
-      ASSERT_EQ(tintwell::sliceYUV420ToBGRA(
+      ASSERT_EQ(CheckedSliceYUV420ToBGRA(
                     single.data(), s.width, s.height, f.y.data(), f.y_stride,
                     f.u.data(), f.uv_stride, f.v.data(), f.uv_stride, matrix),
                 1);
@@ -267,10 +268,10 @@ TEST(Banded, EncoderAnswersAsOneWholeFrameCallWouldForAnySize) {
                            c.matrix),
               c.result)
         << c.what;
-    EXPECT_EQ(tintwell::sliceBGRAToYUV420(single.y.data(), kW,
-                                          single.u.data(), kW / 2,
-                                          single.v.data(), kW / 2, packed,
-                                          c.width, c.height, c.matrix),
+    EXPECT_EQ(CheckedSliceBGRAToYUV420(single.y.data(), kW,
+                                       single.u.data(), kW / 2,
+                                       single.v.data(), kW / 2, packed,
+                                       c.width, c.height, c.matrix),
               c.result)
         << c.what;
     EXPECT_TRUE(banded.y == single.y && banded.u == single.u &&
@@ -317,10 +318,10 @@ TEST(Banded, DecoderAnswersAsOneWholeFrameCallWouldForAnySize) {
                              f.u.data(), kW / 2, f.v.data(), kW / 2, matrix),
                 c.result)
           << c.what;
-      EXPECT_EQ(tintwell::sliceYUV420ToBGRA(single_dst, c.width, c.height,
-                                            f.y.data(), kW, f.u.data(),
-                                            kW / 2, f.v.data(), kW / 2,
-                                            matrix),
+      EXPECT_EQ(CheckedSliceYUV420ToBGRA(single_dst, c.width, c.height,
+                                         f.y.data(), kW, f.u.data(),
+                                         kW / 2, f.v.data(), kW / 2,
+                                         matrix),
                 c.result)
           << c.what;
       EXPECT_TRUE(banded == single) << c.what << " selector " << matrix;
@@ -350,10 +351,10 @@ TEST(Banded, AFrameworkFailureStillConvertsTheFrame) {
                                                  31);
     std::vector<uint8_t> bgra(src.size()), want_bgra(src.size());
     PlanarFrame planes = f, want_planes = f;
-    tintwell::sliceYUV420ToBGRA(want_bgra.data(), s.width, s.height,
-                                f.y.data(), f.y_stride, f.u.data(),
-                                f.uv_stride, f.v.data(), f.uv_stride, 1);
-    tintwell::sliceBGRAToYUV420(
+    CheckedSliceYUV420ToBGRA(want_bgra.data(), s.width, s.height,
+                             f.y.data(), f.y_stride, f.u.data(),
+                             f.uv_stride, f.v.data(), f.uv_stride, 1);
+    CheckedSliceBGRAToYUV420(
         want_planes.y.data(), want_planes.y_stride, want_planes.u.data(),
         want_planes.uv_stride, want_planes.v.data(), want_planes.uv_stride,
         src.data(), s.width, s.height, 1);
@@ -389,10 +390,10 @@ TEST(Banded, FirstCallOfTheProcessIsALargeDecode) {
             1);
   EXPECT_TRUE(tintwell::PrimitivesInitialized());
   std::vector<uint8_t> single(banded.size());
-  ASSERT_EQ(tintwell::sliceYUV420ToBGRA(single.data(), s.width, s.height,
-                                        f.y.data(), f.y_stride, f.u.data(),
-                                        f.uv_stride, f.v.data(), f.uv_stride,
-                                        0),
+  ASSERT_EQ(CheckedSliceYUV420ToBGRA(single.data(), s.width, s.height,
+                                     f.y.data(), f.y_stride, f.u.data(),
+                                     f.uv_stride, f.v.data(), f.uv_stride,
+                                     0),
             1);
   EXPECT_TRUE(banded == single);
 }
@@ -413,12 +414,12 @@ TEST(Banded, HostThreadsConvertDistinctLargeFramesAtOnce) {
     Work w{RandomBytes(BGRASize(s.width, s.height), 40 + t), {},
            MakePlanes(s, 50 + t), MakePlanes(s, 50 + t), t};
     w.want_bgra.resize(w.bgra.size());
-    tintwell::sliceYUV420ToBGRA(w.want_bgra.data(), s.width, s.height,
-                                w.planes.y.data(), w.planes.y_stride,
-                                w.planes.u.data(), w.planes.uv_stride,
-                                w.planes.v.data(), w.planes.uv_stride,
-                                w.matrix);
-    tintwell::sliceBGRAToYUV420(
+    CheckedSliceYUV420ToBGRA(w.want_bgra.data(), s.width, s.height,
+                             w.planes.y.data(), w.planes.y_stride,
+                             w.planes.u.data(), w.planes.uv_stride,
+                             w.planes.v.data(), w.planes.uv_stride,
+                             w.matrix);
+    CheckedSliceBGRAToYUV420(
         w.want_planes.y.data(), w.want_planes.y_stride,
         w.want_planes.u.data(), w.want_planes.uv_stride,
         w.want_planes.v.data(), w.want_planes.uv_stride, w.want_bgra.data(),

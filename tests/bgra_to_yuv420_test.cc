@@ -13,17 +13,18 @@
 
 #include "primitives/primitive_init.h"
 #include "primitives/primitives.h"
+#include "support/band_converter_calls.h"
 #include "support/block_image.h"
 #include "support/guarded_buffer.h"
 #include "support/plane_layout.h"
 #include "support/reference.h"
 #include "tintwell.h"
-#include "yuv/bgra_to_yuv420.h"
 
 namespace tintwell {
 namespace {
 
 using testing::BlockImage;
+using testing::CheckedSliceBGRAToYUV420;
 using testing::GuardedBuffer;
 using testing::Pixel;
 
@@ -48,7 +49,8 @@ Yuv EncodeUniform(int path, int32_t matrix, Pixel colour) {
   }
   uint8_t y[4] = {}, u = 0, v = 0;
   if (path < 2) {
-    const Converter convert = path == 0 ? BGRAToYUV420 : sliceBGRAToYUV420;
+    const Converter convert =
+        path == 0 ? BGRAToYUV420 : CheckedSliceBGRAToYUV420;
     EXPECT_EQ(convert(y, 2, &u, 1, &v, 1, bgra, 2, 2, matrix), 1);
   } else {
     uint8_t* const planes[3] = {y, &u, &v};
@@ -230,7 +232,7 @@ TEST(BGRAToYUV420, RejectedCallsReturnZeroAndTouchNothing) {
   GuardedBuffer nothing(0);
   uint8_t* p = nothing.data();
   const std::pair<const char*, Converter> converters[] = {
-      {"export", BGRAToYUV420}, {"band converter", sliceBGRAToYUV420}};
+      {"export", BGRAToYUV420}, {"band converter", CheckedSliceBGRAToYUV420}};
   for (const auto& [name, convert] : converters) {
     for (const RejectCase& c : cases) {
       EXPECT_EQ(convert(c.null_y ? nullptr : p, c.y_stride,

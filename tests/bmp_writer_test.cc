@@ -200,6 +200,8 @@ TEST_F(BmpWriterTest, RefusedArgumentsCreateNothing) {
     bool null_path;
     const uint8_t* bgra;
     int32_t width, stride, height;
+    int32_t result = 0;
+    const wchar_t* device = nullptr;  // written there instead of a file
   } const cases[] = {
       {"null path", true, pixels, 2, 8, 2},
       {"null pixels with rows", false, nullptr, 2, 8, 2},
@@ -212,12 +214,19 @@ TEST_F(BmpWriterTest, RefusedArgumentsCreateNothing) {
       {"file size over 2^31 - 1", false, pixels, 536870899, 0, 1},
       {"tall frame over the limit", false, pixels, 1, 4, 536870899},
       {"largest sizes", false, pixels, kMax, 0, kMax},
+#if !defined(_WIN32)
+      // The largest frame a file can describe (2147483646 bytes with the
+      // headers) is written, not refused: 2 GiB from one repeated row.
+      {"largest describable frame", false, pixels, 2, 0, 268435449, 1,
+       L"/dev/null"},
+#endif
   };
   for (const Case& c : cases) {
-    const std::wstring path = WidePath("refused.bmp");
-    EXPECT_EQ(SaveARGB32ToBMP(c.null_path ? nullptr : path.c_str(), c.bgra,
-                              c.width, c.stride, c.height),
-              0)
+    const std::wstring file = WidePath("refused.bmp");
+    const wchar_t* path = c.device != nullptr ? c.device : file.c_str();
+    EXPECT_EQ(SaveARGB32ToBMP(c.null_path ? nullptr : path, c.bgra, c.width,
+                              c.stride, c.height),
+              c.result)
         << c.what;
     EXPECT_TRUE(Entries().empty()) << c.what;
   }

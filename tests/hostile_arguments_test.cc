@@ -8,12 +8,13 @@
 #include <random>
 #include <vector>
 
+#include "support/band_converter_calls.h"
 #include "support/guarded_buffer.h"
 #include "tintwell.h"
-#include "yuv/bgra_to_yuv420.h"
 
 namespace {
 
+using tintwell::testing::CheckedSliceBGRAToYUV420;
 using tintwell::testing::GuardedBuffer;
 
 // libyuv flips a negative height into |height| rows; INT32_MIN has no
@@ -79,9 +80,9 @@ TEST(HostileArguments, LargeEncodeWithOverlappingPlaneRowsEqualsOneCall) {
     const size_t u_bytes = plane_bytes(kH / 2, c.u_stride, kW / 2);
     const size_t v_bytes = plane_bytes(kH / 2, c.v_stride, kW / 2);
     std::vector<uint8_t> y(y_bytes), u(u_bytes), v(v_bytes);
-    ASSERT_EQ(tintwell::sliceBGRAToYUV420(y.data(), c.y_stride, u.data(),
-                                          c.u_stride, v.data(), c.v_stride,
-                                          src.data(), kW, kH, 0),
+    ASSERT_EQ(CheckedSliceBGRAToYUV420(y.data(), c.y_stride, u.data(),
+                                       c.u_stride, v.data(), c.v_stride,
+                                       src.data(), kW, kH, 0),
               1);
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
       std::vector<uint8_t> large_y(y_bytes), large_u(u_bytes),

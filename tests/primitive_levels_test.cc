@@ -14,6 +14,7 @@
 
 #include "primitives/primitives.h"
 #include "primitives/dispatch.h"
+#include "support/cpu_reference.h"
 #include "support/guarded_buffer.h"
 #include "support/sweep.h"
 
@@ -39,6 +40,9 @@ class VectorLevel : public ::testing::TestWithParam<ProcessorLevel> {
     saved_ = ChosenLevel();
     table_ = PrimitivesForLevel(GetParam());
     if (table_ == nullptr) {
+      ASSERT_FALSE(testing::CompilerSaysLevelRuns(GetParam()))
+          << LevelName(GetParam()) << " runs here by the compiler's feature "
+          << "query, but the library did not detect it";
       GTEST_SKIP() << LevelName(GetParam()) << " not supported here";
     }
   }

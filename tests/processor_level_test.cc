@@ -4,14 +4,19 @@
 // families, and nothing but another force changes a forced level.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "primitives/primitives.h"
 #include "packed/repack_rows.h"
 #include "cpu/cpu_features.h"
 #include "primitives/dispatch.h"
 #include "cpu/processor_level.h"
+#include "support/cpu_reference.h"
 
 namespace tintwell {
 namespace {
@@ -87,6 +92,143 @@ TEST(ProcessorLevel, DetectedLevelIsWhatTheFeaturesImply) {
   EXPECT_EQ(detected, ImpliedLevel(DetectCpuFeatures()));
   std::printf("[ level    ] detected: %s\n", ProcessorLevelName(detected));
 }
+
+// The features each level's kernels need, written out here rather than
+// taken from the rule under test. Every level of the list needs a row.
+struct LevelNeeds {
+  ProcessorLevel level;
+  bool built;  // this build has the level's kernels
+  std::vector<bool CpuFeatures::*> features;
+};
+const LevelNeeds kLevelNeeds[] = {
+    {ProcessorLevel::kBaseline, true, {}},
+#if defined(TINTWELL_ARM64_SIMD)
+    // Part of every AArch64 processor.
+    {ProcessorLevel::kNeon, true, {}},
+#else
+    {ProcessorLevel::kSse41, kX86Build, {&CpuFeatures::sse41}},
+    {ProcessorLevel::kAvx2, kX86Build, {&CpuFeatures::avx2}},
+    {ProcessorLevel::kAvxVnni, kX86Build, {&CpuFeatures::avxvnni}},
+    {ProcessorLevel::kAvx512, kX86Build, {&CpuFeatures::avx512}},
+#endif
+};
+
+CpuFeatures AllFeatures() {
+  CpuFeatures f;
+  f.sse41 = f.avx2 = f.avxvnni = f.avx512 = true;
+  return f;
+}
+
+// On made-up feature sets, not only this machine's: with every feature a
+// level runs exactly when this build has it, and without any one feature
+// it needs it does not run, whatever else the processor has.
+TEST(ProcessorLevel, EachLevelRunsWithItsFeaturesAndNotWithoutAnyOne) {
+  std::set<int> covered;
+  for (const LevelNeeds& needs : kLevelNeeds) {
+    const char* name = ProcessorLevelName(needs.level);
+    covered.insert(static_cast<int>(needs.level));
+    EXPECT_EQ(LevelRunsWith(needs.level, AllFeatures()), needs.built) << name;
+    EXPECT_EQ(LevelRunsWith(needs.level, CpuFeatures{}),
+              needs.built && needs.features.empty())
+        << name;
+    for (bool CpuFeatures::*missing : needs.features) {
+      CpuFeatures f = AllFeatures();
+      f.*missing = false;
+      EXPECT_FALSE(LevelRunsWith(needs.level, f)) << name;
+    }
+  }
+  EXPECT_EQ(covered.size(), static_cast<size_t>(kProcessorLevelCount))
+      << "a level of the list has no row in kLevelNeeds";
+}
+
+// The best level for a feature set is the highest one all of whose
+// features it has.
+TEST(ProcessorLevel, BestLevelIsTheHighestWhoseFeaturesArePresent) {
+#if defined(TINTWELL_ARM64_SIMD)
+  EXPECT_EQ(BestLevelFor(CpuFeatures{}), ProcessorLevel::kNeon);
+  EXPECT_EQ(BestLevelFor(AllFeatures()), ProcessorLevel::kNeon);
+#else
+  struct Case {
+    bool sse41, avx2, avxvnni, avx512;
+    ProcessorLevel x86_best;
+  };
+  const Case cases[] = {
+      {false, false, false, false, ProcessorLevel::kBaseline},
+      {true, false, false, false, ProcessorLevel::kSse41},
+      {true, true, false, false, ProcessorLevel::kAvx2},
+      {true, true, true, false, ProcessorLevel::kAvxVnni},
+      {true, true, false, true, ProcessorLevel::kAvx512},
+      {true, true, true, true, ProcessorLevel::kAvx512},
+      {true, false, false, true, ProcessorLevel::kAvx512},
+      {false, true, false, false, ProcessorLevel::kAvx2},
+  };
+  for (const Case& c : cases) {
+    CpuFeatures f;
+    f.sse41 = c.sse41;
+    f.avx2 = c.avx2;
+    f.avxvnni = c.avxvnni;
+    f.avx512 = c.avx512;
+    const ProcessorLevel want = kX86Build ? c.x86_best : ProcessorLevel::kBaseline;
+    EXPECT_EQ(BestLevelFor(f), want)
+        << c.sse41 << c.avx2 << c.avxvnni << c.avx512;
+  }
+#endif
+}
+
+// The library's CPUID reading against the compiler's own query, feature
+// by feature: a bit read from the wrong place shows here, instead of as a
+// lower level whose level tests are all skipped.
+TEST(ProcessorLevel, DetectionAgreesWithTheCompilersFeatureQuery) {
+  CpuFeatures compiler;
+  if (!testing::CompilerCpuFeatures(&compiler)) {
+    GTEST_SKIP() << "no compiler feature query in this build";
+  }
+  const CpuFeatures detected = DetectCpuFeatures();
+  EXPECT_EQ(detected.sse41, compiler.sse41);
+  EXPECT_EQ(detected.avx2, compiler.avx2);
+  EXPECT_EQ(detected.avxvnni, compiler.avxvnni);
+  EXPECT_EQ(detected.avx512, compiler.avx512);
+  EXPECT_EQ(DetectedLevel(), BestLevelFor(compiler));
+}
+
+#if defined(__linux__) && defined(TINTWELL_X86_SIMD)
+// The flags the kernel lists for the first processor (cleared there too
+// when the kernel does not save a register state).
+std::set<std::string> CpuinfoFlags() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(cpuinfo, line)) {
+    if (line.rfind("flags", 0) != 0) continue;
+    std::istringstream words(line.substr(line.find(':') + 1));
+    std::set<std::string> flags;
+    for (std::string w; words >> w;) flags.insert(w);
+    return flags;
+  }
+  return {};
+}
+
+TEST(ProcessorLevel, DetectionAgreesWithProcCpuinfo) {
+  const std::set<std::string> flags = CpuinfoFlags();
+  if (flags.empty()) GTEST_SKIP() << "no flags in /proc/cpuinfo";
+  const auto all = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      if (flags.count(n) == 0) return false;
+    }
+    return true;
+  };
+  CpuFeatures listed;
+  listed.sse41 = all({"sse2", "ssse3", "sse4_1"});
+  listed.avx2 = listed.sse41 && all({"avx", "avx2"});
+  listed.avxvnni = listed.avx2 && all({"avx_vnni"});
+  listed.avx512 = listed.avx2 && all({"avx512f", "avx512bw", "avx512vl",
+                                      "avx512vbmi", "avx512_vnni"});
+  const CpuFeatures detected = DetectCpuFeatures();
+  EXPECT_EQ(detected.sse41, listed.sse41);
+  EXPECT_EQ(detected.avx2, listed.avx2);
+  EXPECT_EQ(detected.avxvnni, listed.avxvnni);
+  EXPECT_EQ(detected.avx512, listed.avx512);
+}
+#endif
 
 TEST(ProcessorLevel, EveryLevelIsNamedAndCounted) {
   std::set<std::string> names;

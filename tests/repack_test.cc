@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "packed/repack_rows.h"
+#include "support/cpu_reference.h"
 #include "support/guarded_buffer.h"
 #include "support/sweep.h"
 #include "tintwell.h"
@@ -169,12 +170,16 @@ class RepackLevel : public ::testing::TestWithParam<tintwell::ProcessorLevel> {}
 
 TEST_P(RepackLevel, MatchesBaselineWithinTheRow) {
   const tintwell::RepackRows* rows = tintwell::RepackRowsForLevel(GetParam());
+  const char* name = tintwell::ProcessorLevelName(GetParam());
+  if (rows == nullptr && tintwell::LevelRunsHere(GetParam())) {
+    GTEST_SKIP() << name << " has no repacking rows of its own: the best"
+                 << " level below it repacks";
+  }
   if (rows == nullptr) {
-    GTEST_SKIP() << tintwell::ProcessorLevelName(GetParam())
-                 << (tintwell::LevelRunsHere(GetParam())
-                         ? " has no repacking rows of its own: the best level"
-                           " below it repacks"
-                         : " not supported here");
+    ASSERT_FALSE(tintwell::testing::CompilerSaysLevelRuns(GetParam()))
+        << name << " runs here by the compiler's feature query, but the"
+        << " library did not detect it";
+    GTEST_SKIP() << name << " not supported here";
   }
   const tintwell::RepackRows& baseline =
       *tintwell::RepackRowsForLevel(tintwell::ProcessorLevel::kBaseline);

@@ -11,7 +11,8 @@
 // the same time, so a race between two bands, or between a band and
 // anything outside the call, is still reported.
 //
-// Linked into every test program; an empty file in other builds.
+// Linked into the test programs and the tool in the ThreadSanitizer build
+// only (cmake/TintwellThreadSanitizer.cmake).
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 #define TINTWELL_TSAN_BUILD 1

@@ -119,9 +119,9 @@ int RunDemo(const Options& options) {
   std::vector<std::string> written;
   bool ok = Snapshot(dir, "test-card.bmp", card, options.overwrite, &written);
 
-  // The processor path is chosen by the first decode of the process; until
-  // then encoding runs the baseline code. Decode once so that every
-  // conversion is timed on the path a running host uses.
+  // The first conversion of the process chooses the processor path, and the
+  // first decode runs the decoders' one-time initialization; one untimed
+  // encode and decode keep both out of the figures.
   BGRAToYUV420(y.data(), w, u.data(), cw, v.data(), cw, card.data(), w, h,
                TINTWELL_BT601);
   YUV420ToBGRA(back.data(), w, h, y.data(), w, u.data(), cw, v.data(), cw,

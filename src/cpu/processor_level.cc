@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "cpu/cpu_features.h"
+#include "cpu/level_cap.h"
 
 namespace tintwell {
 namespace {
@@ -69,6 +70,19 @@ std::atomic<testing::LevelObserver> g_observer{nullptr};
 
 }  // namespace
 
+bool LevelRunsWith(ProcessorLevel level, const CpuFeatures& features) {
+  return LevelRuns(level, features);
+}
+
+ProcessorLevel BestLevelFor(const CpuFeatures& features) {
+  int best = kProcessorLevelCount - 1;
+  while (best > 0 &&
+         !LevelRuns(static_cast<ProcessorLevel>(best), features)) {
+    --best;
+  }
+  return static_cast<ProcessorLevel>(best);
+}
+
 const char* ProcessorLevelName(ProcessorLevel level) {
 #define TINTWELL_LEVEL_NAME(name, text) \
   case ProcessorLevel::name:            \
@@ -97,11 +111,12 @@ ProcessorLevel ChosenLevel() {
     // Only the first store wins, so a forced level or a racing first
     // caller's choice (the same level) is never replaced.
     int expected = kUnknown;
-    const int detected = static_cast<int>(DetectedLevel());
-    level = g_chosen.compare_exchange_strong(expected, detected,
+    const int capped =
+        static_cast<int>(CappedByEnvironment(DetectedLevel()));
+    level = g_chosen.compare_exchange_strong(expected, capped,
                                              std::memory_order_acq_rel,
                                              std::memory_order_acquire)
-                ? detected
+                ? capped
                 : expected;
   }
   return static_cast<ProcessorLevel>(level);

@@ -45,6 +45,15 @@ constexpr int kProcessorLevelCount = 0 TINTWELL_PROCESSOR_LEVELS(TINTWELL_LEVEL_
 
 const char* ProcessorLevelName(ProcessorLevel level);
 
+struct CpuFeatures;
+
+// Whether `level`'s kernels, in this build, run on a processor with
+// `features`: the rule detection applies, open to tests on made-up sets.
+bool LevelRunsWith(ProcessorLevel level, const CpuFeatures& features);
+
+// The best level that runs with `features`; the baseline always does.
+ProcessorLevel BestLevelFor(const CpuFeatures& features);
+
 // The best level this build, the processor and the operating system run;
 // detected on the first call and cached for the process.
 ProcessorLevel DetectedLevel();
@@ -53,8 +62,9 @@ ProcessorLevel DetectedLevel();
 bool LevelRunsHere(ProcessorLevel level);
 
 // The level the kernels run at. The first call of the process (from any
-// conversion, or from InitPrimitives) chooses DetectedLevel(), unless a
-// level was forced before; concurrent first calls all get the same level.
+// conversion, or from InitPrimitives) chooses DetectedLevel(), lowered to
+// the cap TINTWELL_CPU names (cpu/level_cap.h), unless a level was forced
+// before; concurrent first calls all get the same level.
 ProcessorLevel ChosenLevel();
 
 // A kernel family's tables by level (nullptr where the family has none,

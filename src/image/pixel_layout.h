@@ -10,6 +10,16 @@ namespace tintwell {
 constexpr int32_t kBgrPixelBytes = 3;
 constexpr int32_t kBgraPixelBytes = 4;
 
+// A packed image's pixel layout, valued by its bytes per pixel.
+enum class PixelLayout : int32_t {
+  kBgr = kBgrPixelBytes,
+  kBgra = kBgraPixelBytes,
+};
+
+constexpr int32_t PixelBytes(PixelLayout layout) {
+  return static_cast<int32_t>(layout);
+}
+
 }  // namespace tintwell
 
 #endif  // TINTWELL_IMAGE_PIXEL_LAYOUT_H_

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "image/packed_image.h"
+#include "image/planar_image.h"
+
 namespace tintwell {
 
 constexpr int32_t kLargeFrameWidth = 1920;
@@ -15,17 +18,16 @@ constexpr bool IsLargeFrame(int32_t width, int32_t height) {
   return !(width < kLargeFrameWidth && height < kLargeFrameHeight);
 }
 
-// Same arguments and results as sliceBGRAToYUV420 on the whole frame.
-int32_t BandedBGRAToYUV420(uint8_t* y, int32_t y_stride, uint8_t* u,
-                           int32_t u_stride, uint8_t* v, int32_t v_stride,
-                           const uint8_t* src_bgra, int32_t width,
-                           int32_t height, int32_t color_matrix);
+// Same images and results as sliceBGRAToYUV420 on the whole frame, given
+// images the export has checked and a size the encoder takes.
+int32_t BandedBGRAToYUV420(PlanarImage<uint8_t> dst,
+                           PackedImage<const uint8_t> src,
+                           int32_t color_matrix);
 
-// Same arguments and results as sliceYUV420ToBGRA on the whole frame.
-int32_t BandedYUV420ToBGRA(uint8_t* dst_bgra, int32_t width, int32_t height,
-                           const uint8_t* y, int32_t y_stride,
-                           const uint8_t* u, int32_t u_stride,
-                           const uint8_t* v, int32_t v_stride,
+// Same images and results as sliceYUV420ToBGRA on the whole frame, given
+// images the export has checked.
+int32_t BandedYUV420ToBGRA(PackedImage<uint8_t> dst,
+                           PlanarImage<const uint8_t> src,
                            int32_t color_matrix);
 
 }  // namespace tintwell

@@ -23,8 +23,7 @@ parallelYUV420ToBGRA::~parallelYUV420ToBGRA() = default;
 void parallelYUV420ToBGRA::operator()(const cv::Range& rows) const {
   ReportBand(rows);
   const Band band = BandAt(rows);
-  sliceYUV420ToBGRA(band.packed, width_, band.rows, band.y, y_stride_,
-                    band.u, u_stride_, band.v, v_stride_, color_matrix_);
+  sliceYUV420ToBGRA(band.dst, band.src, color_matrix_);
 }
 
 parallelBGRAToYUV420::~parallelBGRAToYUV420() = default;
@@ -32,8 +31,7 @@ parallelBGRAToYUV420::~parallelBGRAToYUV420() = default;
 void parallelBGRAToYUV420::operator()(const cv::Range& rows) const {
   ReportBand(rows);
   const Band band = BandAt(rows);
-  sliceBGRAToYUV420(band.y, y_stride_, band.u, u_stride_, band.v, v_stride_,
-                    band.packed, width_, band.rows, color_matrix_);
+  sliceBGRAToYUV420(band.dst, band.src, color_matrix_);
 }
 
 namespace testing {

@@ -1,76 +1,51 @@
 // The loop bodies of the banded path: each converts one row band of a large
-// frame with the band converter that handles small frames, given pointers
-// advanced to the band's first row.
+// frame with the band converter that handles small frames, given the band's
+// sub-images.
 #ifndef TINTWELL_PARALLEL_LOOP_BODIES_H_
 #define TINTWELL_PARALLEL_LOOP_BODIES_H_
 
 #include <opencv2/core/utility.hpp>
 
-#include <cstddef>
 #include <cstdint>
 
-#include "yuv/packed_pitch.h"
+#include "image/packed_image.h"
+#include "image/planar_image.h"
 
 namespace tintwell {
 
-// What both loop bodies hold, copied from the export's arguments: the packed
-// BGRA image (contiguous rows), its size, the three planes and the colour
-// matrix. Built on the export's stack; owns nothing.
-template <typename PackedByte, typename PlaneByte>
+// What both loop bodies hold: the whole frame's packed and planar images,
+// checked by the export, and the colour matrix. Built on the export's
+// stack; owns nothing.
+template <typename Dst, typename Src>
 class BandLoopBody : public cv::ParallelLoopBody {
  public:
-  BandLoopBody(PackedByte* packed, int32_t width, int32_t height,
-               PlaneByte* y, int32_t y_stride, PlaneByte* u, int32_t u_stride,
-               PlaneByte* v, int32_t v_stride, int32_t color_matrix)
-      : packed_(packed),
-        width_(width),
-        height_(height),
-        y_(y),
-        y_stride_(y_stride),
-        u_(u),
-        u_stride_(u_stride),
-        v_(v),
-        v_stride_(v_stride),
-        color_matrix_(color_matrix) {}
+  BandLoopBody(Dst dst, Src src, int32_t color_matrix)
+      : dst_(dst), src_(src), color_matrix_(color_matrix) {}
   ~BandLoopBody() override = default;
 
   // The whole frame's height; kept with the frame, bands need only rows.
-  int32_t height() const { return height_; }
+  int32_t height() const { return dst_.height; }
 
  protected:
-  // A band's first row in each image. Offsets are pointer-sized, so no
-  // product wraps. A band starts on an even row, so its first chroma row is
-  // start / 2 and it pairs every row with the chroma row a whole-frame call
-  // would use.
+  // A band's rows of both images: the one place a band is cut from its
+  // frame. Bands start on even rows (see StripeCount).
   struct Band {
-    PackedByte* packed;
-    PlaneByte* y;
-    PlaneByte* u;
-    PlaneByte* v;
-    int32_t rows;
+    Dst dst;
+    Src src;
   };
   Band BandAt(const cv::Range& rows) const {
-    const ptrdiff_t start = rows.start;
-    const ptrdiff_t chroma_start = rows.start / 2;
-    return {packed_ + start * width_ * kBgraPixelBytes, y_ + start * y_stride_,
-            u_ + chroma_start * u_stride_, v_ + chroma_start * v_stride_,
-            rows.end - rows.start};
+    const int32_t count = rows.end - rows.start;
+    return {dst_.Rows(rows.start, count), src_.Rows(rows.start, count)};
   }
 
-  PackedByte* const packed_;
-  const int32_t width_;
-  const int32_t height_;
-  PlaneByte* const y_;
-  const int32_t y_stride_;
-  PlaneByte* const u_;
-  const int32_t u_stride_;
-  PlaneByte* const v_;
-  const int32_t v_stride_;
+  const Dst dst_;
+  const Src src_;
   const int32_t color_matrix_;
 };
 
 // Decodes bands of a 4:2:0 frame into a BGRA destination.
-class parallelYUV420ToBGRA : public BandLoopBody<uint8_t, const uint8_t> {
+class parallelYUV420ToBGRA
+    : public BandLoopBody<PackedImage<uint8_t>, PlanarImage<const uint8_t>> {
  public:
   using BandLoopBody::BandLoopBody;
   ~parallelYUV420ToBGRA() override;
@@ -78,7 +53,8 @@ class parallelYUV420ToBGRA : public BandLoopBody<uint8_t, const uint8_t> {
 };
 
 // Encodes bands of a BGRA source into a 4:2:0 frame.
-class parallelBGRAToYUV420 : public BandLoopBody<const uint8_t, uint8_t> {
+class parallelBGRAToYUV420
+    : public BandLoopBody<PlanarImage<uint8_t>, PackedImage<const uint8_t>> {
  public:
   using BandLoopBody::BandLoopBody;
   ~parallelBGRAToYUV420() override;

@@ -3,20 +3,23 @@
 
 #include <cstdint>
 
+#include "image/packed_image.h"
+#include "image/planar_image.h"
+
 namespace tintwell {
 
-// Band converter: encodes the given rows of a BGRA image (pitch width * 4)
-// as one image. 1 when the encoder ran, 0 when it could not (null pointer,
-// negative stride, or a size the chosen encoder rejects), nothing written.
-int32_t sliceBGRAToYUV420(uint8_t* y, int32_t y_stride, uint8_t* u,
-                          int32_t u_stride, uint8_t* v, int32_t v_stride,
-                          const uint8_t* src_bgra, int32_t width,
-                          int32_t height, int32_t color_matrix);
+// Whether the encoder of `color_matrix` takes an image of this size: each
+// needs a minimum width and height. The export asks before converting, so
+// that a frame it bands is refused exactly when one whole-frame call would
+// refuse it.
+bool EncoderTakesSize(int32_t width, int32_t height, int32_t color_matrix);
 
-// Whether sliceBGRAToYUV420 would run for these arguments, without writing
-// anything; lets the banded path answer as one whole-frame call would.
-bool CanEncodeBGRAToYUV420(const uint8_t* src_bgra, int32_t width,
-                           int32_t height, int32_t color_matrix);
+// Band converter: encodes `src` (BGRA, checked by the export) into `dst` as
+// one image. 1 when the encoder ran, 0 when it refused the image, with
+// nothing written.
+int32_t sliceBGRAToYUV420(PlanarImage<uint8_t> dst,
+                          PackedImage<const uint8_t> src,
+                          int32_t color_matrix);
 
 }  // namespace tintwell
 

@@ -2,21 +2,14 @@
 
 #include "primitives/primitive_init.h"
 #include "primitives/primitives.h"
-#include "yuv/packed_pitch.h"
 
 namespace tintwell {
 
-int32_t ConvertYUV420ToBGR(uint8_t* dst_bgr, int32_t width, int32_t height,
-                           const uint8_t* y, int32_t y_stride,
-                           const uint8_t* u, int32_t u_stride,
-                           const uint8_t* v, int32_t v_stride) {
+int32_t ConvertYUV420ToBGR(PackedImage<uint8_t> dst,
+                           PlanarImage<const uint8_t> src) {
   EnsurePrimitivesInitialized();
-  int32_t pitch = 0;
-  if (!PackedPitch(width, kBgrPixelBytes, &pitch)) return 0;
-  const uint8_t* const planes[3] = {y, u, v};
-  const int32_t strides[3] = {y_stride, u_stride, v_stride};
-  const PrimitiveStatus status =
-      DecodeBT601ToBGR(planes, strides, dst_bgr, pitch, {width, height});
+  const PrimitiveStatus status = DecodeBT601ToBGR(
+      src.plane, src.stride, dst.data, dst.stride, {dst.width, dst.height});
   return status >= 0 ? 1 : 0;
 }
 
