@@ -87,6 +87,13 @@ fetch_source() {
   echo "$dir"
 }
 
+# Removes what fetch_source unpacked and downloaded for $1 at version $2:
+# OpenCV's sources take 400 MB unpacked, and only the build is kept.
+drop_source() {
+  rm -rf "$cache/src/$1-$(upstream "$2")" "$cache/src/$1_$(upstream "$2")".* \
+    "$cache/src/$1_$2".*
+}
+
 # Builds libyuv's static library with the given compilers and CMake options
 # into prefix $1, unless it is there already.
 build_libyuv() {
@@ -148,6 +155,7 @@ build_opencv_mingw() {
   cmake --install "$build" >> "$prefix.log" 2>&1 ||
     { cat "$prefix.log" >&2; exit 1; }
   rm -rf "$build"
+  drop_source opencv "$opencv_version"
   touch "$prefix/.tintwell-built"
 }
 
