@@ -8,8 +8,16 @@
 # libyuv::libyuv, the libyuv the library links, is libyuv::from_source unless
 # TINTWELL_SYSTEM_LIBYUV is on (distribution packages: the system's shared
 # libyuv, found by TintwellDependencies).
+# The build script covers native Linux builds and MinGW-w64; elsewhere
+# (MSVC with vcpkg, other cross targets) the platform's libyuv is the
+# default.
+set(system_libyuv_default ON)
+if(MINGW OR (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING))
+  set(system_libyuv_default OFF)
+endif()
 option(TINTWELL_SYSTEM_LIBYUV
-  "Link the system's libyuv instead of the one built from source" OFF)
+  "Link the system's libyuv instead of the one built from source"
+  ${system_libyuv_default})
 
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/dependency-versions.txt
   TINTWELL_PINNED REGEX "^[a-z]")
