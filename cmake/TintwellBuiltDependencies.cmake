@@ -28,11 +28,11 @@ foreach(line ${TINTWELL_PINNED})
   set(TINTWELL_${name}_UPSTREAM ${upstream})
 endforeach()
 
-if(NOT DEFINED TINTWELL_DEPS_DIR)
+# Asked of the script on every configure (it follows TINTWELL_DEPS_DIR in
+# the environment), unless given on the command line.
+if(NOT TINTWELL_DEPS_DIR)
   execute_process(COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/deps-dir.sh
-    OUTPUT_VARIABLE dir OUTPUT_STRIP_TRAILING_WHITESPACE)
-  set(TINTWELL_DEPS_DIR ${dir} CACHE PATH
-    "Where scripts/build-deps.sh put the dependencies it built")
+    OUTPUT_VARIABLE TINTWELL_DEPS_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 if(MINGW)
   set(TINTWELL_DEPS_CONFIG mingw)
