@@ -72,17 +72,26 @@ fetch_source() {
   if [ -f "$dir/.tintwell-fetched" ]; then
     echo "$dir"; return
   fi
-  if [ ! -f "$apt_dir/.updated" ]; then
-    write_source_entries
-    echo "build-deps: reading the deb-src indices" >&2
-    apt-get "${apt_opts[@]}" -qq update >&2
-    touch "$apt_dir/.updated"
-  fi
   mkdir -p "$cache/src"
   rm -rf "$dir"
   echo "build-deps: fetching source package $name $version" >&2
-  (cd "$cache/src" && apt-get "${apt_opts[@]}" -qq source \
-     "$name=$version" >&2)
+  # Indices kept from an earlier run may name files the archive has since
+  # moved: on failure they are read again once.
+  local attempt
+  for attempt in 1 2; do
+    if [ ! -f "$apt_dir/.updated" ]; then
+      write_source_entries
+      echo "build-deps: reading the deb-src indices" >&2
+      apt-get "${apt_opts[@]}" -qq update >&2
+      touch "$apt_dir/.updated"
+    fi
+    if (cd "$cache/src" && apt-get "${apt_opts[@]}" -qq source \
+          "$name=$version" >&2); then
+      break
+    fi
+    [ "$attempt" -eq 1 ] || exit 1
+    rm -f "$apt_dir/.updated"
+  done
   touch "$dir/.tintwell-fetched"
   echo "$dir"
 }

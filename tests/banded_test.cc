@@ -218,7 +218,7 @@ TEST(Banded, BandsRunOnTheFrameworksThreads) {
   if (cv::getNumberOfCPUs() < 2) GTEST_SKIP() << "one processor";
   const int saved = cv::getNumThreads();
   cv::setNumThreads(4);
-  constexpr int kW = 1920, kH = 1080, kFrames = 50;
+  constexpr int kW = 1920, kH = 1080, kFrames = 200;
   std::vector<uint8_t> bgra(BGRASize(kW, kH));
   PlanarFrame f(kW, kH);
   tintwell::testing::SetBandObserver(&RecordBandThread);
