@@ -3,15 +3,21 @@
 // on frames of random content at 1918 x 1078 (just below the banding
 // threshold) and 3840 x 2160, each called hot, cold and (at 1918 x 1078)
 // paced; see call_modes.h. Names: <conversion>/<level or peer>/<size>/<mode>.
+// Core-only builds (cross builds without libyuv and OpenCV) leave the two
+// peers out.
 // bench/primitives_ratios.py runs this and prints the time ratios.
 #include <benchmark/benchmark.h>
+#if defined(TINTWELL_BENCH_PEERS)
 #include <libyuv.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#if defined(TINTWELL_BENCH_PEERS)
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#endif
 #include <random>
 #include <string>
 #include <utility>
@@ -132,6 +138,7 @@ void BM_Decode(benchmark::State& state, ProcessorLevel level, int size_index,
   CountPixels(state, s);
 }
 
+#if defined(TINTWELL_BENCH_PEERS)
 using LibyuvEncoder = int (*)(const uint8_t*, int, uint8_t*, int, uint8_t*, int,
                               uint8_t*, int, int, int);
 
@@ -184,6 +191,8 @@ void BM_OpenCvI420ToBgr(benchmark::State& state, int size_index,
            [&] { cv::cvtColor(yuv, bgr, cv::COLOR_YUV2BGR_I420); });
   CountPixels(state, s);
 }
+
+#endif  // TINTWELL_BENCH_PEERS
 
 // memcpy of the conversion's larger side: the BGRA source of an encoder or
 // the BGR destination of the decoder.
@@ -248,6 +257,7 @@ int RegisterAll() {
         tintwell_bench::RegisterInMode("DecodeBT601ToBGR/" + name + at, mode, BM_Decode, level, si,
                  mode);
       }
+#if defined(TINTWELL_BENCH_PEERS)
       tintwell_bench::RegisterInMode("libyuv/ARGBToI420" + at, mode, BM_LibyuvEncode,
                libyuv::ARGBToI420, si, mode);
       tintwell_bench::RegisterInMode("libyuv/ARGBToJ420" + at, mode, BM_LibyuvEncode,
@@ -257,6 +267,7 @@ int RegisterAll() {
       tintwell_bench::RegisterInMode("opencv/BGRA2YUV_I420" + at, mode, BM_OpenCvBgraToI420, si,
                mode);
       tintwell_bench::RegisterInMode("opencv/YUV2BGR_I420" + at, mode, BM_OpenCvI420ToBgr, si, mode);
+#endif
       tintwell_bench::RegisterInMode("stream/encode_bytes" + at, mode,
                                      BM_StreamBytes, true, si, mode);
       tintwell_bench::RegisterInMode("stream/decode_bytes" + at, mode,

@@ -1,14 +1,24 @@
 # A build of the portable core alone, for targets where OpenCV and libyuv
-# are not at hand (the MinGW-w64 cross build). The library then has the
-# three packed-pixel exports; whatever needs the 4:2:0 exports, the banded
-# path or the BGRA decoder stays out, and configuring says what that is.
+# are not at hand (the MinGW-w64 and AArch64 cross builds). The library then
+# has the three packed-pixel exports; whatever needs the 4:2:0 exports, the
+# banded path or the BGRA decoder stays out, and configuring says what that
+# is. Given Google Benchmark's sources (TINTWELL_BENCHMARK_SOURCE_DIR), the
+# primitives benchmark is built too, without its peers.
 set(TINTWELL_BUILD_TOOLS OFF)
-set(TINTWELL_BUILD_BENCHMARKS OFF)
+set(TINTWELL_BENCHMARK_SOURCE_DIR "" CACHE PATH
+  "Google Benchmark sources, built with the project in core-only builds")
+if(TINTWELL_BENCHMARK_SOURCE_DIR)
+  set(TINTWELL_BUILD_BENCHMARKS ON)
+  set(TINTWELL_LEFT_OUT_BENCHMARKS "the other benchmarks and the peers")
+else()
+  set(TINTWELL_BUILD_BENCHMARKS OFF)
+  set(TINTWELL_LEFT_OUT_BENCHMARKS "the benchmarks")
+endif()
 set(TINTWELL_BUILD_FUZZERS OFF)
 message(STATUS "Tintwell core only (no OpenCV, no libyuv); left out:")
 foreach(part
     "the exports YUV420ToBGR, YUV420ToBGRA and BGRAToYUV420"
     "the banded path (OpenCV) and the BGRA decoder (libyuv)"
-    "tintwell-snap, the benchmarks and the fuzz targets")
+    "tintwell-snap, ${TINTWELL_LEFT_OUT_BENCHMARKS} and the fuzz targets")
   message(STATUS "  ${part}")
 endforeach()

@@ -11,6 +11,10 @@ packages=(
   libgtest-dev libbenchmark-dev pkg-config binutils
   # the tool's pipeline tests feed it ffmpeg's y4m and have ffmpeg read its own
   ffmpeg
+  # PNG snapshots of the tool
+  libpng-dev
+  # the tool's signal test injects a signal at one system call
+  strace
 )
 
 # The MinGW-w64 cross compiler, GoogleTest's sources for it, and Wine for

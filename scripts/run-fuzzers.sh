@@ -6,7 +6,8 @@
 #
 #   scripts/run-fuzzers.sh <build-dir>      e.g. build/fuzz
 #
-# FUZZ_SECONDS sets the time per target (default 20).
+# FUZZ_SECONDS sets the time per target (default 20); the snapshot tool's
+# targets (fuzz_snap_*) run FUZZ_TOOL_SECONDS each (default 5).
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -42,10 +43,17 @@ for target in "${targets[@]}"; do
   if [ -d "$root/fuzz/corpus/$name" ]; then
     cp -R "$root/fuzz/corpus/$name/." "$corpus/"
   fi
-  echo "--- $name: ${seconds}s"
+  target_seconds="$seconds"
+  extra=()
+  case "$name" in
+    fuzz_snap_*) target_seconds="${FUZZ_TOOL_SECONDS:-5}" ;;
+  esac
+  # The decode command reports on standard error, as the tool does.
+  [ "$name" = fuzz_snap_decode ] && extra=(-close_fd_mask=2)
+  echo "--- $name: ${target_seconds}s"
   status=0
-  "$target" "$corpus" \
-    -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+  "$target" "$corpus" "${extra[@]}" \
+    -max_total_time="$target_seconds" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$artifacts/$name/" \
     >"$log" 2>&1 || status=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
@@ -64,7 +72,7 @@ for target in "${targets[@]}"; do
 done
 
 echo
-echo "fuzz executions (${seconds}s per target):"
+echo "fuzz executions (${seconds}s per library target, ${FUZZ_TOOL_SECONDS:-5}s per tool target):"
 printf '  %s\n' "${summary[@]}"
 if [ ${#failed[@]} -ne 0 ]; then
   echo "failed targets: ${failed[*]}" >&2

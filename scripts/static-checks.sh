@@ -8,7 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 checks='-*,bugprone-implicit-widening-of-multiplication-result'
-mapfile -t sources < <(find src -name '*.cc' ! -name '*_windows.cc' | sort)
+# The library sources this build compiles: each processor level's files
+# only where the target is that level's architecture.
+mapfile -t sources < <(grep -o "\"file\": *\"$PWD/src/[^\"]*\.cc\"" \
+  "$build/compile_commands.json" | sed 's/.*"\([^"]*\)"$/\1/' | sort -u)
 printf '%s\n' "${sources[@]}" |
   xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet \
     --checks="$checks" --warnings-as-errors='*' 2>&1 |

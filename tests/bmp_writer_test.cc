@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/scratch_directory.h"
+#include "support/self_execution.h"
 #include "tintwell.h"
 
 #if defined(TINTWELL_TEST_HAS_OPENCV_IMGCODECS)
@@ -393,6 +394,11 @@ int WriteToLeavingReader(const std::string& fifo, bool pending_before) {
 // returns 0 instead, consumes only the signal its own write raised, and
 // leaves the host's signal state as it found it.
 TEST_F(BmpWriterTest, ClosedPipeReturnsZeroAndLeavesTheHostAlive) {
+  if (!tintwell::testing::CanExecuteItself()) {
+    GTEST_SKIP() << "this program cannot start itself again by name (an "
+                    "emulated build without a binfmt handler), as the "
+                    "death test must";
+  }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (bool pending_before : {false, true}) {
     SCOPED_TRACE(pending_before ? "SIGPIPE already pending"

@@ -24,11 +24,17 @@ constexpr bool kX86Build = false;
 
 // The level the features imply, written from the features themselves.
 ProcessorLevel ImpliedLevel(const CpuFeatures& f) {
+#if defined(TINTWELL_ARM64_SIMD)
+  // Every AArch64 processor has NEON.
+  static_cast<void>(f);
+  return ProcessorLevel::kNeon;
+#else
   if (!kX86Build) return ProcessorLevel::kBaseline;
   if (f.avx512) return ProcessorLevel::kAvx512;
   if (f.avx2) return ProcessorLevel::kAvx2;
   if (f.sse41) return ProcessorLevel::kSse41;
   return ProcessorLevel::kBaseline;
+#endif
 }
 
 class ChosenLevelTest : public ::testing::Test {
@@ -66,10 +72,15 @@ TEST(ProcessorLevel, FamiliesFallBackToTheirBestTableBelow) {
   for (int l = 0; l < kProcessorLevelCount; ++l) {
     EXPECT_EQ(TableAtOrBelow(by_level, static_cast<ProcessorLevel>(l)), &a);
   }
-  static_assert(kProcessorLevelCount >= 3, "baseline, SSE4.1 and AVX2");
-  const int* const gapped[kProcessorLevelCount] = {&a, nullptr, &c};
-  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(1)), &a);
-  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(2)), &c);
+  // Only the top level has a table of its own besides the baseline.
+  constexpr int kTop = kProcessorLevelCount - 1;
+  static_assert(kTop >= 1, "a vector level on every target");
+  const int* gapped[kProcessorLevelCount] = {&a};
+  gapped[kTop] = &c;
+  for (int l = 0; l < kTop; ++l) {
+    EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(l)), &a);
+  }
+  EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(kTop)), &c);
 }
 
 // The highest level at or below `level` where `has` holds.

@@ -1,12 +1,16 @@
 #include "bmp_reader.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace tintwell_tools {
 namespace {
 
 constexpr size_t kFileHeaderBytes = 14;
 constexpr uint32_t kInfoHeaderBytes = 40;  // BITMAPINFOHEADER
+// A V3 header (56 bytes) or longer holds an alpha mask.
+constexpr uint32_t kInfoHeaderWithAlpha = kInfoHeaderBytes + 16;
 constexpr uint32_t kCompressionNone = 0;
 constexpr uint32_t kCompressionBitFields = 3;
 constexpr uint32_t kCompressionAlphaBitFields = 6;
@@ -33,12 +37,20 @@ int MaskByte(uint32_t mask) {
   return -1;
 }
 
+void RowToBgra(const BmpHeader& h, const uint8_t* src, uint8_t* dst) {
+  for (int c = 0; c < h.width; ++c) {
+    const uint8_t* s = src + static_cast<size_t>(c) * h.bytes_per_pixel;
+    uint8_t* d = dst + static_cast<size_t>(c) * 4;
+    for (int k = 0; k < 3; ++k) d[k] = s[h.byte_of[k]];
+    d[3] = h.has_alpha ? s[h.byte_of[3]] : 255;
+  }
+}
+
 }  // namespace
 
-bool ParseBmp(const std::vector<uint8_t>& file, int max_side, BmpImage* image,
-              std::string* error) {
-  const uint8_t* f = file.data();
-  if (file.size() < kFileHeaderBytes + kInfoHeaderBytes || f[0] != 'B' ||
+bool ParseBmpHeader(const uint8_t* f, size_t head_bytes, uint64_t file_bytes,
+                    int max_side, BmpHeader* header, std::string* error) {
+  if (head_bytes < kFileHeaderBytes + kInfoHeaderBytes || f[0] != 'B' ||
       f[1] != 'M') {
     *error = "not a BMP file";
     return false;
@@ -46,7 +58,7 @@ bool ParseBmp(const std::vector<uint8_t>& file, int max_side, BmpImage* image,
   const uint32_t data_offset = Le32(f + 10);
   const uint32_t info_bytes = Le32(f + 14);
   if (info_bytes < kInfoHeaderBytes ||
-      info_bytes > file.size() - kFileHeaderBytes) {
+      info_bytes > file_bytes - kFileHeaderBytes) {
     *error = "BMP header of an unsupported kind (only Windows BMP headers of "
              "40 bytes or more)";
     return false;
@@ -77,9 +89,8 @@ bool ParseBmp(const std::vector<uint8_t>& file, int max_side, BmpImage* image,
     return false;
   }
 
-  // Where each channel sits in a stored pixel: B, G, R, A.
-  int byte_of[4] = {0, 1, 2, 3};
-  bool has_alpha = false;
+  BmpHeader h;
+  uint64_t headers_end = kFileHeaderBytes + info_bytes;
   if (compression == kCompressionBitFields ||
       compression == kCompressionAlphaBitFields) {
     if (bits != 32) {
@@ -89,66 +100,121 @@ bool ParseBmp(const std::vector<uint8_t>& file, int max_side, BmpImage* image,
     // The masks follow a 40-byte header, or sit inside a longer one.
     const size_t masks_at = kFileHeaderBytes + kInfoHeaderBytes;
     const bool with_alpha = compression == kCompressionAlphaBitFields ||
-                            info_bytes >= kInfoHeaderBytes + 16;
+                            info_bytes >= kInfoHeaderWithAlpha;
     const size_t mask_count = with_alpha ? 4 : 3;
-    if (file.size() < masks_at + 4 * mask_count) {
+    if (head_bytes < masks_at + 4 * mask_count) {
       *error = "BMP truncated in its colour masks";
       return false;
     }
+    if (info_bytes == kInfoHeaderBytes) headers_end += 4 * mask_count;
     const uint32_t red = Le32(f + masks_at);
     const uint32_t green = Le32(f + masks_at + 4);
     const uint32_t blue = Le32(f + masks_at + 8);
     const uint32_t alpha = with_alpha ? Le32(f + masks_at + 12) : 0;
-    byte_of[0] = MaskByte(blue);
-    byte_of[1] = MaskByte(green);
-    byte_of[2] = MaskByte(red);
-    byte_of[3] = alpha != 0 ? MaskByte(alpha) : -2;
-    has_alpha = alpha != 0;
+    h.byte_of[0] = MaskByte(blue);
+    h.byte_of[1] = MaskByte(green);
+    h.byte_of[2] = MaskByte(red);
+    h.byte_of[3] = alpha != 0 ? MaskByte(alpha) : -2;
+    h.has_alpha = alpha != 0;
     bool distinct = true;
     for (int a = 0; a < 4; ++a) {
       for (int b = a + 1; b < 4; ++b) {
-        distinct = distinct && byte_of[a] != byte_of[b];
+        distinct = distinct && h.byte_of[a] != h.byte_of[b];
       }
     }
-    if (byte_of[0] < 0 || byte_of[1] < 0 || byte_of[2] < 0 ||
-        byte_of[3] == -1 || !distinct) {
+    if (h.byte_of[0] < 0 || h.byte_of[1] < 0 || h.byte_of[2] < 0 ||
+        h.byte_of[3] == -1 || !distinct) {
       *error = "BMP with colour masks other than one byte per channel";
       return false;
     }
+    if (!h.has_alpha) h.byte_of[3] = 0;
   } else if (compression != kCompressionNone) {
     *error = "compressed BMP (compression " + std::to_string(compression) +
              "); only uncompressed files are supported";
     return false;
   }
+  if (data_offset < headers_end) {
+    *error = "BMP pixel data offset " + std::to_string(data_offset) +
+             " points inside its headers, which end at byte " +
+             std::to_string(headers_end);
+    return false;
+  }
 
   // Stored rows are padded to a multiple of 4 bytes.
-  const size_t in_pixel = bits / 8;
-  const size_t row_bytes = (static_cast<size_t>(width) * in_pixel + 3) / 4 * 4;
-  const size_t rows = static_cast<size_t>(height);
-  if (data_offset > file.size() ||
-      (file.size() - data_offset) / row_bytes < rows) {
-    *error = "BMP truncated: " + std::to_string(file.size()) +
+  h.bytes_per_pixel = bits / 8;
+  h.row_bytes =
+      (static_cast<size_t>(width) * h.bytes_per_pixel + 3) / 4 * 4;
+  const uint64_t pixel_bytes = uint64_t{h.row_bytes} * uint64_t(height);
+  if (data_offset > file_bytes || file_bytes - data_offset < pixel_bytes) {
+    *error = "BMP truncated: " + std::to_string(file_bytes) +
              " bytes hold fewer than the " + std::to_string(height) +
              " rows its header announces";
     return false;
   }
+  h.width = width;
+  h.height = static_cast<int>(height);
+  h.top_down = top_down;
+  h.data_offset = data_offset;
+  *header = h;
+  return true;
+}
 
-  const int channels = bits == 24 ? 3 : 4;
-  image->width = width;
-  image->height = static_cast<int>(height);
-  image->channels = channels;
-  image->pixels.resize(static_cast<size_t>(width) * rows * channels);
-  for (size_t r = 0; r < rows; ++r) {
-    const size_t stored = top_down ? r : rows - 1 - r;
-    const uint8_t* src = f + data_offset + stored * row_bytes;
-    uint8_t* dst = image->pixels.data() + r * static_cast<size_t>(width) *
-                                              channels;
-    for (size_t c = 0; c < static_cast<size_t>(width); ++c) {
-      const uint8_t* s = src + c * in_pixel;
-      uint8_t* d = dst + c * channels;
-      for (int k = 0; k < 3; ++k) d[k] = s[byte_of[k]];
-      if (channels == 4) d[3] = has_alpha ? s[byte_of[3]] : 255;
+bool ReadBmpHeader(ByteInput& input, int max_side, BmpHeader* header,
+                   std::string* error) {
+  if (input.length() < 0) {
+    *error = input.name() + " is not a regular file";
+    return false;
+  }
+  uint8_t head[kBmpHeadBytes];
+  const size_t got = ReadFully(input, head, sizeof head);
+  if (input.failed()) {
+    *error = "cannot read " + input.name();
+    return false;
+  }
+  if (!ParseBmpHeader(head, got, static_cast<uint64_t>(input.length()),
+                      max_side, header, error)) {
+    *error = input.name() + ": " + *error;
+    return false;
+  }
+  return true;
+}
+
+bool ReadBmpPixels(ByteInput& input, const BmpHeader& header,
+                   std::vector<uint8_t>* bgra, std::string* error) {
+  if (!input.Seek(header.data_offset)) {
+    *error = "cannot seek in " + input.name();
+    return false;
+  }
+  const size_t out_row = static_cast<size_t>(header.width) * 4;
+  bgra->resize(out_row * static_cast<size_t>(header.height));
+  std::vector<uint8_t> stored(header.row_bytes);
+  for (int r = 0; r < header.height; ++r) {
+    if (ReadFully(input, stored.data(), stored.size()) != stored.size()) {
+      *error = "cannot read " + input.name() +
+               (input.failed() ? "" : ": it was cut short while it was read");
+      return false;
     }
+    const int row = header.top_down ? r : header.height - 1 - r;
+    RowToBgra(header, stored.data(), bgra->data() + row * out_row);
+  }
+  return true;
+}
+
+bool ParseBmp(const std::vector<uint8_t>& file, int max_side, BmpImage* image,
+              std::string* error) {
+  BmpHeader h;
+  if (!ParseBmpHeader(file.data(), std::min(file.size(), kBmpHeadBytes),
+                      file.size(), max_side, &h, error)) {
+    return false;
+  }
+  const size_t out_row = static_cast<size_t>(h.width) * 4;
+  image->width = h.width;
+  image->height = h.height;
+  image->bgra.resize(out_row * static_cast<size_t>(h.height));
+  for (int r = 0; r < h.height; ++r) {
+    const int row = h.top_down ? r : h.height - 1 - r;
+    RowToBgra(h, file.data() + h.data_offset + r * h.row_bytes,
+              image->bgra.data() + row * out_row);
   }
   return true;
 }

@@ -3,34 +3,51 @@
 #include <cinttypes>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "commands.h"
-#include "planar_input.h"
-#include "progress.h"
-#include "replacing_output.h"
+#include "frame_loop.h"
+#include "messages.h"
+#include "path_names.h"
 #include "snapshot_names.h"
-#include "tintwell.h"
-#include "tool_io.h"
 
 namespace tintwell_tools {
 namespace {
 
-// The matrix: --matrix if given, else what a y4m range tag implies, else
-// bt601, the usual assumption for untagged video. `why` tells the user.
-const MatrixName* ChooseMatrix(const Options& options,
-                               const PlanarInput& input, std::string* why) {
+// The matrix: --matrix if given, else what the y4m tags imply, else bt601,
+// the usual assumption for untagged video. `why` tells the user.
+const MatrixName* ChooseMatrix(const Options& options, const Y4mHeader* y4m,
+                               std::string* why) {
   if (options.has_matrix) return options.matrix;
-  if (input.is_y4m() && input.y4m_header().range == Y4mRange::kFull) {
-    *why = ", from the y4m tag XCOLORRANGE=FULL";
-    return &kMatrixNames[TINTWELL_BT601_FULL];
+  const bool full = y4m != nullptr && y4m->range == Y4mRange::kFull;
+  if (y4m != nullptr && (y4m->matrix == "bt709" || y4m->matrix == "bt601")) {
+    *why = ", from the y4m tags XCOLORMATRIX=" + y4m->matrix +
+           (full ? " XCOLORRANGE=FULL" : "");
+    return FindMatrix(y4m->matrix + (full ? "full" : ""));
   }
-  if (input.is_y4m() && input.y4m_header().range == Y4mRange::kLimited) {
+  if (full) {
+    *why = ", from the y4m tag XCOLORRANGE=FULL";
+    return FindMatrix("bt601full");
+  }
+  if (y4m != nullptr && y4m->range == Y4mRange::kLimited) {
     *why = ", from the y4m tag XCOLORRANGE=LIMITED";
   } else {
     *why = ", the default for untagged video";
   }
   return options.matrix;
+}
+
+// What decode writes: BMP or PNG snapshots, by the output's name, or raw
+// packed frames to one output, by -pix_fmt or a .bgra or .bgr name.
+enum class Output { kBmp, kPng, kBgra, kBgr24 };
+
+Output ChooseOutput(const Options& options) {
+  if (options.pix_fmt == "bgra") return Output::kBgra;
+  if (options.pix_fmt == "bgr24") return Output::kBgr24;
+  const std::string ext = Extension(options.output);
+  if (ext == ".png") return Output::kPng;
+  if (ext == ".bgra") return Output::kBgra;
+  if (ext == ".bgr") return Output::kBgr24;
+  return Output::kBmp;
 }
 
 }  // namespace
@@ -42,91 +59,83 @@ int RunDecode(const Options& options) {
   }
   const std::string& path = options.inputs[0];
   std::string error;
+  const Output output = ChooseOutput(options);
+  const bool raw = output == Output::kBgra || output == Output::kBgr24;
   SnapshotNames names;
-  if (!names.Parse(options.output, path, &error)) return UsageError(error);
+  if (raw) {
+    if (options.output.empty()) {
+      return UsageError("raw " + std::string(output == Output::kBgra
+                                                 ? "bgra"
+                                                 : "bgr24") +
+                        " frames need -o OUTPUT (- for standard output)");
+    }
+  } else {
+    if (output == Output::kPng && !CanWritePng()) {
+      return UsageError("this tintwell-snap was built without PNG support");
+    }
+    if (!names.Parse(options.output, path, &error,
+                     output == Output::kPng ? ".png" : ".bmp")) {
+      return UsageError(error);
+    }
+    if (!names.numbered() && !names.in_place() &&
+        !(options.has_frames && options.frames == 1)) {
+      return UsageError("-o " + QuotedOutput(options.output) +
+                        " names one file; give --frames 1, or a pattern "
+                        "such as -o f-%04d.bmp for several frames");
+    }
+  }
+  if (raw && SameFile(options.output, path)) {
+    return Fail("output " + QuotedOutput(options.output) +
+                " is also the input");
+  }
 
-  PlanarInput input;
   bool usage_error = false;
-  if (!input.Open(path, options.has_size ? &options.size : nullptr, &error,
-                  &usage_error)) {
-    return usage_error ? UsageError(error) : Fail(error);
+  std::unique_ptr<FrameSource> source = OpenPlanarSource(
+      path, options.has_size ? &options.size : nullptr, &error, &usage_error);
+  if (source == nullptr) return usage_error ? UsageError(error) : Fail(error);
+  const Y4mHeader* y4m = source->y4m();
+  if (y4m != nullptr && !y4m->interlacing.empty()) {
+    Warn(source->name() + " is interlaced (" + y4m->interlacing +
+         "): its frames are decoded as the woven frames they are stored as");
   }
-  const FrameSize size = input.size();
   std::string why;
-  const MatrixName* matrix = ChooseMatrix(options, input, &why);
+  const MatrixName* matrix = ChooseMatrix(options, y4m, &why);
 
-  // Everything a regular file allows is checked before the first snapshot:
-  // the frames asked for, and that no snapshot would replace the input.
-  const int64_t known = input.known_frames();
-  int64_t first = options.start;
-  int64_t count = options.has_frames ? options.frames : -1;
-  if (known >= 0 &&
-      !SelectFrames(options, known, input.name(), &first, &count, &error)) {
-    return Fail(error);
+  // Snapshot numbers: the frame's own, or counted from --start-number. Both
+  // are bounded, so no sum below can overflow.
+  const int64_t offset =
+      options.has_start_number ? options.start_number - options.start : 0;
+  std::unique_ptr<FrameSink> sink;
+  if (raw) {
+    PlanarSinkSettings settings;
+    settings.size = source->size();
+    settings.bgra = output == Output::kBgra;
+    settings.bgr24 = output == Output::kBgr24;
+    settings.overwrite = options.overwrite;
+    sink = MakePlanarSink(options.output, settings);
+  } else {
+    sink = MakeSnapshotSink(names, offset, source->size(), path,
+                            options.overwrite,
+                            output == Output::kPng ? SnapshotFormat::kPng
+                                                   : SnapshotFormat::kBmp);
   }
-  const int64_t number_offset =
-      options.has_start_number ? options.start_number - first : 0;
-  auto name_of = [&](int64_t frame) { return names.Name(frame + number_offset); };
-  if (!names.numbered() && count != 1) {
-    return UsageError("-o '" + options.output +
-                      "' names one file; give --frames 1, or a pattern such "
-                      "as -o f-%04d.bmp for several frames");
+  PlanarToBgra convert(source->size(), matrix->selector);
+  FrameSelection selection{options.start,
+                           options.has_frames ? options.frames : -1};
+  LoopResult result;
+  const FrameRate rate = y4m != nullptr ? y4m->rate : FrameRate{0, 0};
+  if (const int status = RunFrameLoop(*source, convert, *sink, selection,
+                                      "decode", rate, options.quiet,
+                                      &result)) {
+    return status;
   }
-  auto replaces_input = [&](int64_t frame) {
-    return SameFile(name_of(frame), path);
-  };
-  for (int64_t i = 0; i < count; ++i) {
-    if (replaces_input(first + i)) {
-      return Fail("snapshot '" + name_of(first + i) + "' would replace the "
-                  "input " + input.name());
-    }
-  }
-  if (!input.SkipTo(first, &error)) return Fail(error);
-
-  std::vector<uint8_t> frame(input.layout().frame_bytes);
-  std::vector<uint8_t> bgra(BgraFrameBytes(size));
-  const PlanarLayout& layout = input.layout();
-  const uint8_t* y = frame.data();
-  const uint8_t* u = y + layout.y_bytes;
-  const uint8_t* v = u + layout.chroma_bytes;
-
-  Progress progress("decode", count, options.quiet);
-  int64_t done = 0;
-  for (; count < 0 || done < count; ++done) {
-    const int64_t number = first + done;
-    if (!input.Next(&frame, &error)) {
-      if (!error.empty()) return Fail(error);
-      if (count < 0) break;  // a stream read to its end
-      return Fail(input.name() + " holds " + std::to_string(number) +
-                  (number == 1 ? " frame" : " frames") + "; --start " +
-                  std::to_string(first) + " --frames " +
-                  std::to_string(count) + " asks for more");
-    }
-    if (YUV420ToBGRA(bgra.data(), size.width, size.height, y, size.width, u,
-                     layout.chroma_width, v, layout.chroma_width,
-                     matrix->selector) != 1) {
-      return Fail("decoding frame " + std::to_string(number) + " failed");
-    }
-    const std::string name = name_of(number);
-    if (known < 0 && replaces_input(number)) {
-      return Fail("snapshot '" + name + "' would replace the input " +
-                  input.name());
-    }
-    if (!WriteSnapshot(name, bgra, size, &error)) return Fail(error);
-    progress.Update(done + 1);
-  }
-  const double seconds = progress.ElapsedSeconds();
-  progress.EndLine();
-  if (done == 0) return Fail(input.name() + " holds no frames");
   if (!options.quiet) {
     std::fprintf(stderr,
-                 "decoded %" PRId64 " %s of %dx%d (%s%s) from %s%s to %s%s%s"
-                 " in %.2f s\n",
-                 done, done == 1 ? "frame" : "frames", size.width,
-                 size.height, matrix->name, why.c_str(), input.name().c_str(),
-                 input.is_y4m() ? " (y4m)" : "", name_of(first).c_str(),
-                 done > 1 ? " .. " : "",
-                 done > 1 ? name_of(first + done - 1).c_str() : "", seconds);
+                 "decoded %s of %s (%s%s) from %s%s to %s in %.2f s\n",
+                 FrameCount(result.done).c_str(),
+                 Dims(source->size()).c_str(), matrix->name, why.c_str(),
+                 source->name().c_str(), y4m != nullptr ? " (y4m)" : "",
+                 sink->Describe().c_str(), result.seconds);
   }
   return 0;
 }

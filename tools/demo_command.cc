@@ -16,8 +16,10 @@
 #include "replacing_output.h"
 #include "test_card.h"
 #include "tintwell.h"
-#include "tool_io.h"
-#include "wide_path.h"
+#include "frame_layout.h"
+#include "frame_sink.h"
+#include "messages.h"
+#include "native_path.h"
 
 namespace tintwell_tools {
 namespace {
@@ -67,11 +69,12 @@ double TimeMs(Convert convert) {
 // Writes a BGRA frame of the card's size into dir, whole or not at all;
 // false on failure.
 bool Snapshot(const std::string& dir, const char* name,
-              const std::vector<uint8_t>& bgra, std::vector<std::string>* done) {
+              const std::vector<uint8_t>& bgra, bool overwrite,
+              std::vector<std::string>* done) {
   if (dir.empty()) return true;
   const std::string path = dir + "/" + name;
   std::string error;
-  if (!WriteSnapshot(path, bgra, kCard, &error)) {
+  if (!WriteSnapshot(path, bgra, kCard, overwrite, &error)) {
     Fail(error);
     return false;
   }
@@ -94,6 +97,17 @@ int RunDemo(const Options& options) {
     std::error_code ec;
     std::filesystem::create_directories(native, ec);
     if (ec) return Fail("cannot create '" + dir + "': " + ec.message());
+    // Every file the demo writes is checked before the first is written.
+    std::vector<std::string> names = {"test-card.bmp", "test-card-bt601.yuv"};
+    for (const MatrixName& m : kMatrixNames) {
+      names.push_back(std::string("round-trip-") + m.name + ".bmp");
+    }
+    std::string error;
+    for (const std::string& name : names) {
+      if (!CheckTarget(dir + "/" + name, options.overwrite, &error)) {
+        return Fail(error);
+      }
+    }
   }
   const int w = kCard.width, h = kCard.height;
   const PlanarLayout layout = PlanarLayoutFor(kCard);
@@ -103,7 +117,7 @@ int RunDemo(const Options& options) {
       v(layout.chroma_bytes);
   std::vector<uint8_t> back(card.size());
   std::vector<std::string> written;
-  bool ok = Snapshot(dir, "test-card.bmp", card, &written);
+  bool ok = Snapshot(dir, "test-card.bmp", card, options.overwrite, &written);
 
   // The processor path is chosen by the first decode of the process; until
   // then encoding runs the baseline code. Decode once so that every
@@ -136,7 +150,7 @@ int RunDemo(const Options& options) {
     std::printf("%-10s  %9.2f  %9.2f  %12.3f  %5d\n", m.name, encode_ms,
                 decode_ms, e.mean, e.worst);
     const std::string name = std::string("round-trip-") + m.name + ".bmp";
-    ok = Snapshot(dir, name.c_str(), back, &written) && ok;
+    ok = Snapshot(dir, name.c_str(), back, options.overwrite, &written) && ok;
   }
 
   // The BT.601 decoder to packed BGR, and the repacking between BGR and BGRA.
@@ -185,7 +199,8 @@ int RunDemo(const Options& options) {
       return std::fwrite(plane.data(), 1, plane.size(), out.stream()) ==
              plane.size();
     };
-    if (!out.Begin(raw, ReplacingOutput::Writer::kStream, &error)) {
+    if (!out.Begin(raw, ReplacingOutput::Writer::kStream, options.overwrite,
+                   &error)) {
       ok = Fail(error) == 0;
     } else if (!put(y) || !put(u) || !put(v)) {
       error = "cannot write '" + raw + "': " + std::strerror(errno);

@@ -1,4 +1,6 @@
-// Command line of tintwell-snap: the command, its options and inputs.
+// Command line of tintwell-snap: the command, its options and inputs. The
+// options are declared once, in a table (options.cc) that the parser, its
+// errors and --help all read.
 #ifndef TINTWELL_TOOLS_OPTIONS_H_
 #define TINTWELL_TOOLS_OPTIONS_H_
 
@@ -6,22 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "frame_layout.h"
+
 namespace tintwell_tools {
-
-// Largest accepted width or height: a 16384 x 16384 BGRA frame and its BMP
-// file still fit the 32-bit sizes of the library's arguments and of BMP.
-constexpr int kMaxSide = 16384;
-
-struct FrameSize {
-  int width = 0;
-  int height = 0;
-};
-
-// Frames per second as a fraction, as y4m states it.
-struct FrameRate {
-  int32_t num = 25;
-  int32_t den = 1;
-};
 
 struct MatrixName {
   int32_t selector;
@@ -31,8 +20,12 @@ struct MatrixName {
 
 // The four colour matrices by their command-line names, in selector order.
 extern const MatrixName kMatrixNames[4];
+const MatrixName* FindMatrix(const std::string& name);
 
 enum class Command { kDemo, kDecode, kEncode, kHelp, kVersion };
+
+// Largest --start-number: every snapshot number stays far from overflow.
+constexpr int64_t kMaxStartNumber = INT32_MAX;
 
 struct Options {
   Command command = Command::kDemo;
@@ -41,7 +34,7 @@ struct Options {
   const MatrixName* matrix = &kMatrixNames[2];  // bt601: untagged video
   bool has_matrix = false;
   bool has_frames = false;
-  int64_t frames = 0;
+  int64_t frames = 0;  // at most this many (ffmpeg's -frames:v)
   int64_t start = 0;
   // Number of the first snapshot; by default the frame's number in the input.
   bool has_start_number = false;
@@ -49,6 +42,8 @@ struct Options {
   std::string output;
   bool y4m = false;  // encode: write y4m whatever the output's name
   FrameRate rate;
+  bool overwrite = false;  // -y; -n (the default) keeps existing files
+  std::string pix_fmt;     // -pix_fmt: decode bgra or bgr24, encode yuv420p
   bool quiet = false;
   std::vector<std::string> inputs;
 };
@@ -60,7 +55,8 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error);
 // 1..kMaxSide.
 bool ParseFrameSize(const std::string& text, FrameSize* size);
 
-// Parses "N", "N:D" or "N/D" with N and D in 1..INT32_MAX.
+// Parses "N", "N:D", "N/D" (N and D in 1..INT32_MAX) or a decimal such as
+// 29.97 (the NTSC rates 23.976, 29.97, 59.94 ... as N*1000:1001).
 bool ParseFrameRate(const std::string& text, FrameRate* rate);
 
 void PrintUsage();

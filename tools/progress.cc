@@ -25,9 +25,11 @@ Progress* open_line = nullptr;
 
 }  // namespace
 
-Progress::Progress(const char* label, int64_t total, bool quiet)
+Progress::Progress(const char* label, int64_t total, FrameRate rate,
+                   bool quiet)
     : label_(label),
       total_(total),
+      rate_(rate),
       quiet_(quiet),
       terminal_(TINTWELL_ISATTY(TINTWELL_FILENO(stderr)) != 0),
       start_(Clock::now()),
@@ -60,9 +62,15 @@ void Progress::Update(int64_t done) {
   const double seconds = std::chrono::duration<double>(now - start_).count();
   const std::string of_total =
       total_ >= 0 ? "/" + std::to_string(total_) : std::string();
-  std::fprintf(stderr, "%s%s: %lld%s frames, %.1f s%s", terminal_ ? "\r" : "",
-               label_, static_cast<long long>(done), of_total.c_str(),
-               seconds, terminal_ ? "   " : "\n");
+  const double fps = seconds > 0 ? double(done) / seconds : 0;
+  char speed[32] = "";
+  if (rate_.known()) {
+    std::snprintf(speed, sizeof speed, ", speed %.3gx", fps / rate_.fps());
+  }
+  std::fprintf(stderr, "%s%s: frame %lld%s, fps %.3g%s, %.1f s%s",
+               terminal_ ? "\r" : "", label_, static_cast<long long>(done),
+               of_total.c_str(), fps, speed, seconds,
+               terminal_ ? "   " : "\n");
   std::fflush(stderr);
   shown_ = true;
   if (terminal_) open_line = this;

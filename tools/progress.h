@@ -1,18 +1,22 @@
 // A progress line on standard error for runs that take a while: nothing for
-// the first second, then "label: done/total frames" refreshed in place on a
-// terminal, or a new line every few seconds when the output is a log.
+// the first second, then "label: frame done/total, fps F, speed Sx"
+// (speed against the stream's own frame rate, where it has one) refreshed
+// in place on a terminal, or a new line every few seconds for a log.
 #ifndef TINTWELL_TOOLS_PROGRESS_H_
 #define TINTWELL_TOOLS_PROGRESS_H_
 
 #include <chrono>
 #include <cstdint>
 
+#include "frame_layout.h"
+
 namespace tintwell_tools {
 
 class Progress {
  public:
-  // A negative total is unknown (frames from a stream).
-  Progress(const char* label, int64_t total, bool quiet);
+  // A negative total is unknown (frames from a stream); so is a rate that
+  // is not known().
+  Progress(const char* label, int64_t total, FrameRate rate, bool quiet);
   ~Progress();
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
@@ -27,6 +31,7 @@ class Progress {
   using Clock = std::chrono::steady_clock;
   const char* label_;
   int64_t total_;
+  FrameRate rate_;
   bool quiet_;
   bool terminal_;
   bool shown_ = false;

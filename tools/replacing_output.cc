@@ -7,12 +7,15 @@
 #include <cstring>
 #include <system_error>
 
-#include "wide_path.h"
+#include "messages.h"
+#include "native_path.h"
 
 #if defined(_WIN32)
 #include <io.h>
 #include <process.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -53,6 +56,44 @@ void RegisterTemp(const fs::path& temp) {
 
 void UnregisterTemp() { has_pending_temp.store(false); }
 
+#if defined(_WIN32)
+// Windows delivers console signals on a thread of their own; there is no
+// window to close.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {}
+};
+#else
+// Holds SIGINT, SIGTERM and SIGHUP back while a temporary file is created
+// and registered, so that none can end the run in between.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+ private:
+  sigset_t old_;
+};
+#endif
+
+// The mode a new file gets: 0666 less the process's umask.
+unsigned NewFileMode() {
+#if defined(_WIN32)
+  return 0666;
+#else
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~static_cast<unsigned>(mask);
+#endif
+}
+
 extern "C" void RemoveTempAndEnd(int signal_number) {
   if (has_pending_temp.exchange(false)) RemoveNative(pending_temp);
   std::signal(signal_number, SIG_DFL);
@@ -70,6 +111,17 @@ std::string TemporaryName(int attempt) {
          std::to_string(attempt) + ".tmp";
 }
 
+// Names of devices and of the process's own descriptors (/dev/stdout,
+// /dev/fd/3): written where they are, whatever they lead to.
+bool IsDeviceName(const std::string& path) {
+#if defined(_WIN32)
+  (void)path;
+  return false;
+#else
+  return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/self/fd/", 0) == 0;
+#endif
+}
+
 }  // namespace
 
 void RemoveTemporaryFileOnSignals() {
@@ -81,6 +133,44 @@ void RemoveTemporaryFileOnSignals() {
   for (int s : signals) {
     if (std::signal(s, RemoveTempAndEnd) == SIG_IGN) std::signal(s, SIG_IGN);
   }
+#if defined(SIGXFSZ)
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+bool TargetExists(const std::string& path) {
+  fs::path native;
+  std::error_code ec;
+  return path != "-" && NativePath(path, &native) &&
+         fs::is_regular_file(fs::status(native, ec));
+}
+
+bool CheckTarget(const std::string& path, bool overwrite, std::string* error) {
+  if (path == "-") return true;
+  fs::path native;
+  if (!NativePath(path, &native)) {
+    *error = "output name " + QuotedOutput(path) + " is not valid text";
+    return false;
+  }
+  std::error_code ec;
+  const fs::file_status link = fs::symlink_status(native, ec);
+  if (ec || !fs::exists(link) || IsDeviceName(path)) return true;
+  const fs::file_status status = fs::status(native, ec);
+  if (!fs::exists(status)) {
+    *error = "cannot write " + QuotedOutput(path) +
+             ": it is a symbolic link to a missing file";
+    return false;
+  }
+  if (fs::is_directory(status)) {
+    *error = "cannot write " + QuotedOutput(path) + ": it is a directory";
+    return false;
+  }
+  if (fs::is_regular_file(status) && !overwrite) {
+    *error = QuotedOutput(path) +
+             " already exists; give -y to replace it";
+    return false;
+  }
+  return true;
 }
 
 ReplacingOutput::~ReplacingOutput() {
@@ -96,15 +186,20 @@ void ReplacingOutput::Reset() {
   stream_ = nullptr;
   library_path_.clear();
   to_stdout_ = false;
-  keep_mode_ = false;
+  overwrite_ = false;
+  keep_owner_ = false;
   mode_ = 0;
+  owner_ = 0;
+  group_ = 0;
   begun_ = false;
 }
 
 bool ReplacingOutput::Begin(const std::string& path, Writer writer,
-                            std::string* error) {
+                            bool overwrite, std::string* error) {
   if (begun_) Abandon();
+  if (!CheckTarget(path, overwrite, error)) return false;
   target_ = path;
+  overwrite_ = overwrite;
   if (path == "-") {
     if (writer != Writer::kStream) {
       *error = "BMP snapshots cannot go to standard output";
@@ -123,7 +218,8 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
   }
   std::error_code ec;
   const fs::file_status status = fs::status(native, ec);
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
+  if (fs::exists(status) &&
+      (!fs::is_regular_file(status) || IsDeviceName(path))) {
     if (fs::is_directory(status)) {
       *error = "cannot write '" + path + "': it is a directory";
       return false;
@@ -132,7 +228,8 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
     if (writer == Writer::kStream) {
       stream_ = OpenFile(native, "wb");
       if (stream_ == nullptr) {
-        *error = "cannot open '" + path + "': " + SystemError(errno);
+        *error = "cannot open " + QuotedOutput(path) + ": " +
+                 SystemError(errno);
         return false;
       }
     } else if (!ToLibraryPath(native, &library_path_)) {
@@ -151,26 +248,51 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
       return false;
     }
   }
+  mode_ = NewFileMode();
   if (fs::is_regular_file(status)) {
-    keep_mode_ = true;
     mode_ = static_cast<unsigned>(status.permissions() & fs::perms::mask);
+#if !defined(_WIN32)
+    struct stat st;
+    if (::stat(final_.c_str(), &st) == 0) {
+      keep_owner_ = true;
+      owner_ = st.st_uid;
+      group_ = st.st_gid;
+    }
+#endif
   }
   const fs::path dir = final_.has_parent_path() ? final_.parent_path()
                                                 : fs::path(".");
   int fd = -1;
   int open_error = 0;
-  for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
-    temp_ = dir / TemporaryName(attempt);
-    fd = CreateExclusive(temp_);
-    open_error = errno;
-    if (fd < 0 && open_error != EEXIST) break;
+  {
+    // The temporary file is private until it is complete, and registered
+    // for the signal handler before any signal can end the run.
+    SignalsBlocked blocked;
+    for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0;
+         ++attempt) {
+      temp_ = dir / TemporaryName(attempt);
+      fd = CreateExclusive(temp_);
+      open_error = errno;
+      if (fd < 0 && open_error != EEXIST) break;
+    }
+    if (fd >= 0) RegisterTemp(temp_);
   }
   if (fd < 0) {
-    *error = "cannot create '" + path + "': " + SystemError(open_error);
+    const std::string where = dir.u8string();
+    // Where the directory refuses new files, say so: the target itself
+    // may well be writable.
+    const bool directory_refuses = open_error == EACCES ||
+                                   open_error == EPERM || open_error == EROFS;
+    *error = directory_refuses
+                 ? "cannot create a temporary file in '" + Escaped(where) +
+                       "' for " + QuotedOutput(path) +
+                       " (outputs are written whole beside their target, "
+                       "then renamed over it): " + SystemError(open_error)
+                 : "cannot write " + QuotedOutput(path) + ": " +
+                       SystemError(open_error);
     temp_.clear();
     return false;
   }
-  RegisterTemp(temp_);
   begun_ = true;
   if (writer == Writer::kStream) {
     stream_ = StreamOf(fd);
@@ -178,7 +300,7 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
       const int e = errno;
       CloseDescriptor(fd);
       Abandon();
-      *error = "cannot write '" + path + "': " + SystemError(e);
+      *error = "cannot write " + QuotedOutput(path) + ": " + SystemError(e);
       return false;
     }
     return true;
@@ -217,25 +339,54 @@ bool ReplacingOutput::Commit(std::string* error) {
     fd_ = -1;
   }
   if (!ok) {
+    *error = "cannot write " + QuotedOutput(target_) + ": " + SystemError(e);
     Abandon();
-    *error = "cannot write '" + target_ + "': " + SystemError(e);
     return false;
   }
   if (!temp_.empty()) {
     std::error_code ec;
-    if (keep_mode_) {
-      fs::permissions(temp_, static_cast<fs::perms>(mode_),
-                      fs::perm_options::replace, ec);
+#if !defined(_WIN32)
+    // The owner first: changing it may clear set-id bits of the mode. Only
+    // a privileged process may give a file away; the group it may set to
+    // one of its own.
+    if (keep_owner_ && ::chown(temp_.c_str(), owner_, group_) != 0) {
+      (void)!::chown(temp_.c_str(), static_cast<uid_t>(-1), group_);
     }
-    fs::rename(temp_, final_, ec);
-    if (ec) {
+#endif
+    fs::permissions(temp_, static_cast<fs::perms>(mode_),
+                    fs::perm_options::replace, ec);
+    if (!MoveInPlace(&ec)) {
+      *error = (ec == std::errc::file_exists
+                    ? QuotedOutput(target_) +
+                          " appeared while it was written; give -y to "
+                          "replace it"
+                    : "cannot replace " + QuotedOutput(target_) + ": " +
+                          ec.message());
       Abandon();
-      *error = "cannot replace '" + target_ + "': " + ec.message();
       return false;
     }
   }
   Reset();
   return true;
+}
+
+// Renames the temporary file to the target; without -y never over a file
+// that appeared meanwhile, where the system can refuse that itself.
+bool ReplacingOutput::MoveInPlace(std::error_code* ec) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  if (!overwrite_) {
+    if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, final_.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+      *ec = std::error_code(errno, std::generic_category());
+      return false;
+    }
+  }
+#endif
+  fs::rename(temp_, final_, *ec);
+  return !*ec;
 }
 
 void ReplacingOutput::Abandon() {

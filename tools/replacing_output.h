@@ -3,13 +3,16 @@
 // when it is complete; on a failure, or when SIGINT or SIGTERM ends the run,
 // the temporary file is removed and an existing target keeps its bytes.
 // Standard output ("-") and files that are not regular files (devices,
-// FIFOs) cannot be replaced and are written in place.
+// FIFOs) cannot be replaced and are written in place. An existing regular
+// file is replaced only when the run allows it (-y); a hard-linked target
+// is replaced by a new file, not written through the link.
 #ifndef TINTWELL_TOOLS_REPLACING_OUTPUT_H_
 #define TINTWELL_TOOLS_REPLACING_OUTPUT_H_
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tintwell_tools {
 
@@ -26,9 +29,11 @@ class ReplacingOutput {
   ReplacingOutput& operator=(const ReplacingOutput&) = delete;
 
   // Prepares `path` ("-" is standard output, for kStream only). False with
-  // the system's reason when nothing can be written there. At most one
-  // output is begun at a time.
-  bool Begin(const std::string& path, Writer writer, std::string* error);
+  // the system's reason when nothing can be written there, or when it is
+  // an existing file and `overwrite` is false. At most one output is begun
+  // at a time.
+  bool Begin(const std::string& path, Writer writer, bool overwrite,
+             std::string* error);
 
   // kStream: where to write.
   std::FILE* stream() const { return stream_; }
@@ -45,6 +50,7 @@ class ReplacingOutput {
 
  private:
   void Reset();
+  bool MoveInPlace(std::error_code* ec);
 
   std::string target_;      // as given, for messages
   std::filesystem::path final_;
@@ -53,14 +59,26 @@ class ReplacingOutput {
   std::FILE* stream_ = nullptr;
   std::wstring library_path_;
   bool to_stdout_ = false;
-  bool keep_mode_ = false;  // give the temporary file the target's mode
-  unsigned mode_ = 0;
+  bool overwrite_ = false;
+  bool keep_owner_ = false;  // give the temporary file the target's owner
+  unsigned mode_ = 0;        // the mode the finished file gets
+  unsigned owner_ = 0;
+  unsigned group_ = 0;
   bool begun_ = false;
 };
 
+// Checks, before anything is written, that `path` may be written: standard
+// output, a new name, a device or FIFO, or an existing file when
+// `overwrite` is true. False with the reason otherwise.
+bool CheckTarget(const std::string& path, bool overwrite, std::string* error);
+// True when `path` names an existing regular file (through links).
+bool TargetExists(const std::string& path);
+
 // Makes SIGINT and SIGTERM (and SIGHUP where it exists) remove the
 // temporary file of the output under way before the signal ends the
-// process as it would have. Signals the process ignores stay ignored.
+// process as it would have. Signals the process ignores stay ignored. A
+// write past the file size limit (SIGXFSZ) fails as a write error instead
+// of ending the process.
 void RemoveTemporaryFileOnSignals();
 
 }  // namespace tintwell_tools

@@ -1,6 +1,10 @@
 #include "snapshot_names.h"
 
-#include "tool_io.h"
+#include <filesystem>
+#include <system_error>
+
+#include "native_path.h"
+#include "path_names.h"
 
 namespace tintwell_tools {
 namespace {
@@ -9,24 +13,32 @@ namespace {
 constexpr int kPrefixDigits = 4;
 constexpr int kMaxDigits = 20;
 
-bool EndsWithSeparator(const std::string& path) {
-  if (path.empty()) return false;
-  const char last = path.back();
-#if defined(_WIN32)
-  if (last == '\\') return true;
-#endif
-  return last == '/';
-}
-
 }  // namespace
 
 bool SnapshotNames::Parse(const std::string& output, const std::string& input,
-                          std::string* error) {
+                          std::string* error, const char* extension) {
   if (output == "-") {
-    *error = "decode writes BMP files, not a stream: -o - is for encode";
+    *error = "snapshots are files: for raw frames on standard output give "
+             "-pix_fmt bgra or -pix_fmt bgr24";
     return false;
   }
-  const bool from_input = output.empty() || EndsWithSeparator(output);
+  namespace fs = std::filesystem;
+  fs::path native;
+  std::error_code ec;
+  const fs::file_status status =
+      !output.empty() && NativePath(output, &native) ? fs::status(native, ec)
+                                                     : fs::file_status();
+  if (fs::exists(status) && !fs::is_directory(status) &&
+      (!fs::is_regular_file(status) || output.rfind("/dev/", 0) == 0)) {
+    before_ = output;
+    numbered_ = false;
+    in_place_ = true;
+    return true;
+  }
+  const bool into_directory =
+      fs::is_directory(status) && !EndsWithSeparator(output);
+  const std::string dir = into_directory ? output + "/" : output;
+  const bool from_input = output.empty() || EndsWithSeparator(dir);
   if (from_input) {
     if (input == "-") {
       *error = "standard input has no name to derive snapshot names from; "
@@ -35,20 +47,20 @@ bool SnapshotNames::Parse(const std::string& output, const std::string& input,
     }
     const std::string name = WithoutExtension(
         output.empty() ? input : LastComponent(input));
-    before_ = output + name + "-";
-    after_ = ".bmp";
+    before_ = dir + name + "-";
+    after_ = extension;
     width_ = kPrefixDigits;
     zero_pad_ = true;
     return true;
   }
   if (output.find('%') == std::string::npos) {
-    if (HasExtension(output, ".bmp")) {
+    if (HasExtension(output, ".bmp") || HasExtension(output, ".png")) {
       before_ = output;
       numbered_ = false;
       return true;
     }
     before_ = output + "-";
-    after_ = ".bmp";
+    after_ = extension;
     width_ = kPrefixDigits;
     zero_pad_ = true;
     return true;

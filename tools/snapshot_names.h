@@ -2,7 +2,9 @@
 //   shots/f-%04d.bmp  a printf-style frame number (%d, %Nd, %0Nd; %% is %)
 //   shots/f           a prefix: shots/f-0000.bmp, shots/f-0001.bmp, ...
 //   shots/            a directory: shots/NAME-0000.bmp after the input's name
-//   still.bmp         one name ending in .bmp, for a single frame
+//   still.bmp         one name ending in .bmp (or .png), for a single frame
+//   shots             an existing directory, as shots/
+//   /dev/null         a device (or FIFO), written in place with every frame
 // Without -o the prefix is the input's name without its extension.
 #ifndef TINTWELL_TOOLS_SNAPSHOT_NAMES_H_
 #define TINTWELL_TOOLS_SNAPSHOT_NAMES_H_
@@ -16,12 +18,15 @@ class SnapshotNames {
  public:
   // False with a message for a pattern that cannot be used, or when no
   // name can be derived (standard input without -o).
+  // `extension` (".bmp", ".png") ends the names of the prefix forms.
   bool Parse(const std::string& output, const std::string& input,
-             std::string* error);
+             std::string* error, const char* extension = ".bmp");
 
   std::string Name(int64_t number) const;
   // False for a single fixed name, which can hold only one frame.
   bool numbered() const { return numbered_; }
+  // True for a device, which takes every frame in turn.
+  bool in_place() const { return in_place_; }
 
  private:
   std::string before_;  // text in front of the number
@@ -29,6 +34,7 @@ class SnapshotNames {
   int width_ = 0;       // minimum digits
   bool zero_pad_ = false;
   bool numbered_ = true;
+  bool in_place_ = false;
 };
 
 }  // namespace tintwell_tools

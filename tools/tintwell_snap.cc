@@ -1,20 +1,22 @@
 // tintwell-snap: inspect raw video with the Tintwell library. Decodes raw
-// planar 4:2:0 or y4m to BMP snapshots, encodes BMP or raw BGRA frames to
-// raw 4:2:0 or y4m, and without arguments runs a demo on a built-in test
-// card.
+// planar 4:2:0 or y4m to BMP or PNG snapshots or raw packed frames,
+// encodes BMP or raw BGRA frames to raw 4:2:0 or y4m, and without
+// arguments runs a demo on a built-in test card.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include <new>
+
+#include "messages.h"
+#include "native_path.h"
 #include "options.h"
 #include "replacing_output.h"
-#include "tool_io.h"
-#include "wide_path.h"
 
 namespace {
 
-int Run(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
   using namespace tintwell_tools;
   Options options;
   std::string error;
@@ -35,6 +37,17 @@ int Run(int argc, char** argv) {
       break;
   }
   return RunDemo(options);
+}
+
+// Running out of memory (a legal but huge frame under an address-space
+// limit) unwinds the command, which removes its temporary file, and ends
+// the run with a message instead of an abort.
+int Run(int argc, char** argv) {
+  try {
+    return RunCommand(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return tintwell_tools::Fail("out of memory; nothing was replaced");
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 #if defined(TINTWELL_X86_SIMD)
 constexpr bool kBuiltWithX86Levels = true;
-#else
+#elif !defined(TINTWELL_ARM64_SIMD)
 constexpr bool kBuiltWithX86Levels = false;
 #endif
 
@@ -20,12 +20,19 @@ bool LevelRuns(ProcessorLevel level, const CpuFeatures& f) {
   switch (level) {
     case ProcessorLevel::kBaseline:
       return true;
+#if defined(TINTWELL_ARM64_SIMD)
+    case ProcessorLevel::kNeon:
+      // Advanced SIMD is part of every AArch64 processor: nothing to detect.
+      static_cast<void>(f);
+      return true;
+#else
     case ProcessorLevel::kSse41:
       return kBuiltWithX86Levels && f.sse41;
     case ProcessorLevel::kAvx2:
       return kBuiltWithX86Levels && f.avx2;
     case ProcessorLevel::kAvx512:
       return kBuiltWithX86Levels && f.avx512;
+#endif
   }
   return false;
 }

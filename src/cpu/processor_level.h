@@ -1,7 +1,8 @@
-// The one place that holds the processor path: the x86 levels the vector
-// kernels are written for, the best one this build, processor and
-// operating system run (detected once, cached), and the level every kernel
-// family runs at, chosen once per process on first use.
+// The one place that holds the processor path: the levels the vector
+// kernels are written for (x86 or AArch64, by target), the best one this
+// build, processor and operating system run (detected once, cached), and
+// the level every kernel family runs at, chosen once per process on first
+// use.
 //
 // Each kernel family (4:2:0 primitives, repacking) keeps a table per level
 // it has and runs its best table at or below the chosen level, so a level
@@ -12,12 +13,20 @@
 namespace tintwell {
 
 // Every level, lowest first, with its name. The enum, the count and the
-// names are all made from this list, so they cannot disagree.
+// names are all made from this list, so they cannot disagree. Each
+// architecture has its own list: AArch64 builds know no x86 level and x86
+// builds no NEON one.
+#if defined(TINTWELL_ARM64_SIMD)
+#define TINTWELL_PROCESSOR_LEVELS(X) \
+  X(kBaseline, "baseline")           \
+  X(kNeon, "neon")
+#else
 #define TINTWELL_PROCESSOR_LEVELS(X) \
   X(kBaseline, "baseline")           \
   X(kSse41, "sse4.1")                \
   X(kAvx2, "avx2")                   \
   X(kAvx512, "avx512")
+#endif
 
 #define TINTWELL_LEVEL_ENUMERATOR(name, text) name,
 enum class ProcessorLevel : int {

@@ -36,6 +36,10 @@ constexpr RepackRows kAvx2Rows = {ProcessorLevel::kAvx2, BGRToBGRARow_Avx2,
 constexpr RepackRows kAvx512Rows = {
     ProcessorLevel::kAvx512, BGRToBGRARow_Avx512, BGRAToBGRRow_Avx512};
 #endif
+#if defined(TINTWELL_ARM64_SIMD)
+constexpr RepackRows kNeonRows = {ProcessorLevel::kNeon, BGRToBGRARow_Neon,
+                                  BGRAToBGRRow_Neon};
+#endif
 
 // Levels without kernels of their own fall back to the best ones below.
 constexpr const RepackRows* kRows[kProcessorLevelCount] = {
@@ -44,6 +48,9 @@ constexpr const RepackRows* kRows[kProcessorLevelCount] = {
     &kSse41Rows,
     &kAvx2Rows,
     &kAvx512Rows,
+#endif
+#if defined(TINTWELL_ARM64_SIMD)
+    &kNeonRows,
 #endif
 };
 

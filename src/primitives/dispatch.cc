@@ -28,6 +28,13 @@ constexpr PrimitiveTable kAvx512Table = {
     EncodeRowBT601_Avx512,   EncodeRowBT601Full_Avx512,
 };
 #endif
+#if defined(TINTWELL_ARM64_SIMD)
+constexpr PrimitiveTable kNeonTable = {
+    ProcessorLevel::kNeon, DecodeRowBT601ToBGR_Neon,
+    EncodeRowBT709_Neon,   EncodeRowBT709Full_Neon,
+    EncodeRowBT601_Neon,   EncodeRowBT601Full_Neon,
+};
+#endif
 
 // Levels without a table of their own (in this build) stay null and fall
 // back to the best table below them.
@@ -37,6 +44,9 @@ constexpr const PrimitiveTable* kTables[kProcessorLevelCount] = {
     &kSse41Table,
     &kAvx2Table,
     &kAvx512Table,
+#endif
+#if defined(TINTWELL_ARM64_SIMD)
+    &kNeonTable,
 #endif
 };
 

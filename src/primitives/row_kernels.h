@@ -37,9 +37,9 @@ void EncodeRowBT601Full_Baseline(const uint8_t* bgra0, const uint8_t* bgra1,
                                  uint8_t* y0, uint8_t* y1, uint8_t* u,
                                  uint8_t* v, int pairs);
 
-#if defined(TINTWELL_X86_SIMD)
-// Vector kernels, one set per x86 processor level. Callers must check that
-// the processor and the operating system support the level first.
+#if defined(TINTWELL_X86_SIMD) || defined(TINTWELL_ARM64_SIMD)
+// Vector kernels, one set per processor level. Callers must check that the
+// processor and the operating system support the level first.
 #define TINTWELL_DECLARE_LEVEL_KERNELS(Level)                                  \
   void DecodeRowBT601ToBGR_##Level(const uint8_t* y0, const uint8_t* y1,       \
                                    const uint8_t* u, const uint8_t* v,         \
@@ -56,11 +56,16 @@ void EncodeRowBT601Full_Baseline(const uint8_t* bgra0, const uint8_t* bgra1,
   void EncodeRowBT601Full_##Level(const uint8_t* bgra0, const uint8_t* bgra1,  \
                                   uint8_t* y0, uint8_t* y1, uint8_t* u,        \
                                   uint8_t* v, int pairs);
+#if defined(TINTWELL_X86_SIMD)
 TINTWELL_DECLARE_LEVEL_KERNELS(Sse41)
 TINTWELL_DECLARE_LEVEL_KERNELS(Avx2)
 TINTWELL_DECLARE_LEVEL_KERNELS(Avx512)
+#endif
+#if defined(TINTWELL_ARM64_SIMD)
+TINTWELL_DECLARE_LEVEL_KERNELS(Neon)
+#endif
 #undef TINTWELL_DECLARE_LEVEL_KERNELS
-#endif  // TINTWELL_X86_SIMD
+#endif  // TINTWELL_X86_SIMD || TINTWELL_ARM64_SIMD
 
 }  // namespace tintwell
 

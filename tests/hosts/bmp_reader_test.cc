@@ -21,6 +21,7 @@ struct BmpLayout {
   uint32_t info_bytes = 40;
   std::vector<uint32_t> masks;  // written after a 40-byte header
   uint32_t masks_in_header[4] = {0, 0, 0, 0};  // R, G, B, A at 40..55
+                                               // (A from 56-byte headers)
 };
 
 void Put32(std::vector<uint8_t>* f, size_t at, uint32_t v) {
@@ -44,8 +45,9 @@ std::vector<uint8_t> MakeBmp(const BmpLayout& s) {
   f[26] = 1;
   f[28] = static_cast<uint8_t>(s.bits);
   Put32(&f, 30, s.compression);
-  if (s.info_bytes >= 56) {
-    for (int i = 0; i < 4; ++i) Put32(&f, 54 + 4 * i, s.masks_in_header[i]);
+  const int header_masks = s.info_bytes >= 56 ? 4 : s.info_bytes >= 52 ? 3 : 0;
+  for (int i = 0; i < header_masks; ++i) {
+    Put32(&f, 54 + 4 * i, s.masks_in_header[i]);
   }
   for (size_t i = 0; i < s.masks.size(); ++i) {
     Put32(&f, 54 + 4 * i, s.masks[i]);
@@ -104,6 +106,30 @@ TEST(BmpReader, RefusesMalformedAndUnsupportedFiles) {
   BmpLayout masks24;
   masks24.compression = 3;
   cases.push_back({"masks on 24-bit", MakeBmp(masks24), "24-bit"});
+  BmpLayout half_byte_alpha;  // V3 header: R, G, B whole bytes, A one bit
+  half_byte_alpha.bits = 32;
+  half_byte_alpha.compression = 3;
+  half_byte_alpha.info_bytes = 56;
+  half_byte_alpha.masks_in_header[0] = 0x00FF0000;
+  half_byte_alpha.masks_in_header[1] = 0x0000FF00;
+  half_byte_alpha.masks_in_header[2] = 0x000000FF;
+  half_byte_alpha.masks_in_header[3] = 0x80000000;
+  cases.push_back({"alpha mask of one bit", MakeBmp(half_byte_alpha),
+                   "colour masks"});
+  // Pixel data that would start inside the headers: their bytes would be
+  // read as pixels.
+  for (uint32_t offset : {0u, 2u, 53u}) {
+    cases.push_back({"pixel offset inside the headers", MakeBmp({}),
+                     "points inside its headers"});
+    Put32(&cases.back().file, 10, offset);
+  }
+  BmpLayout rgb_masks;
+  rgb_masks.bits = 32;
+  rgb_masks.compression = 3;
+  rgb_masks.masks = {0xFF0000, 0xFF00, 0xFF};
+  cases.push_back({"pixel offset inside the masks", MakeBmp(rgb_masks),
+                   "points inside its headers"});
+  Put32(&cases.back().file, 10, 14 + 40 + 8);
   cases.push_back({"masks cut off", MakeBmp(same_masks), "colour masks"});
   cases.back().file.resize(14 + 40 + 8);
   cases.back().message = "truncated in its colour masks";
@@ -121,8 +147,7 @@ TEST(BmpReader, ReadsRowsInOrderWhateverTheHeader) {
   struct Case {
     const char* what;
     BmpLayout layout;
-    int channels;
-    // Bytes of the top row's first pixel, then of the bottom row's.
+    // B, G, R, A of the top row's first pixel, then of the bottom row's.
     std::vector<uint8_t> top_left, bottom_left;
   };
   BmpLayout bottom_up24;  // rows of 6 bytes padded to 8: file rows at 0 and 8
@@ -137,12 +162,21 @@ TEST(BmpReader, ReadsRowsInOrderWhateverTheHeader) {
   v5_rgba.masks_in_header[1] = 0x0000FF00;
   v5_rgba.masks_in_header[2] = 0x00FF0000;
   v5_rgba.masks_in_header[3] = 0xFF000000;
+  BmpLayout v2_rgb;  // 52-byte header, masks R, G, B in bytes 2, 1, 0
+  v2_rgb.bits = 32;
+  v2_rgb.compression = 3;
+  v2_rgb.info_bytes = 52;
+  v2_rgb.masks_in_header[0] = 0x00FF0000;
+  v2_rgb.masks_in_header[1] = 0x0000FF00;
+  v2_rgb.masks_in_header[2] = 0x000000FF;
   const Case cases[] = {
-      {"24-bit bottom-up", bottom_up24, 3, {8, 9, 10}, {0, 1, 2}},
-      {"32-bit top-down, no alpha", top_down32, 4, {0, 1, 2, 255},
+      {"24-bit bottom-up", bottom_up24, {8, 9, 10, 255}, {0, 1, 2, 255}},
+      {"32-bit top-down, no alpha", top_down32, {0, 1, 2, 255},
        {8, 9, 10, 255}},
-      {"32-bit bottom-up V5 with masks", v5_rgba, 4, {10, 9, 8, 11},
+      {"32-bit bottom-up V5 with masks", v5_rgba, {10, 9, 8, 11},
        {2, 1, 0, 3}},
+      {"32-bit bottom-up V2 with masks", v2_rgb, {8, 9, 10, 255},
+       {0, 1, 2, 255}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,13 +185,12 @@ TEST(BmpReader, ReadsRowsInOrderWhateverTheHeader) {
     ASSERT_TRUE(ParseBmp(MakeBmp(c.layout), 16384, &image, &error)) << error;
     ASSERT_EQ(image.width, 2);
     ASSERT_EQ(image.height, 2);
-    ASSERT_EQ(image.channels, c.channels);
-    const size_t row = static_cast<size_t>(2) * c.channels;
-    EXPECT_EQ(std::vector<uint8_t>(image.pixels.begin(),
-                                   image.pixels.begin() + c.channels),
+    ASSERT_EQ(image.bgra.size(), 16u);
+    const size_t row = 2 * 4;
+    EXPECT_EQ(std::vector<uint8_t>(image.bgra.begin(), image.bgra.begin() + 4),
               c.top_left);
-    EXPECT_EQ(std::vector<uint8_t>(image.pixels.begin() + row,
-                                   image.pixels.begin() + row + c.channels),
+    EXPECT_EQ(std::vector<uint8_t>(image.bgra.begin() + row,
+                                   image.bgra.begin() + row + 4),
               c.bottom_left);
   }
 }

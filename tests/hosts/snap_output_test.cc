@@ -41,6 +41,8 @@ class SnapOutput : public SnapTool {
       y4m.insert(y4m.end(), data.begin(), data.end() - frame * 5);
     }
     WriteFile(Path("cut.y4m"), y4m);
+    // A y4m file that ends inside its first FRAME line.
+    WriteFile(Path("fra.y4m"), Bytes("YUV4MPEG2 W4 H4 F25:1 Ip C420jpeg\nFRA"));
   }
 };
 
@@ -48,28 +50,39 @@ TEST_F(SnapOutput, FailedRunsKeepTheTargetAndLeaveNoTemporaryFile) {
   // The size limit makes writes fail as on a full disk ("File too large"),
   // without mounting anything.
   const std::string limited = "trap '' XFSZ; ulimit -f 64; ";
+  // Without the trap the limit sends SIGXFSZ, which the tool takes as the
+  // write error it is.
+  const std::string limited_signal = "ulimit -f 64; ";
   struct Case {
     std::string command;
     const char* target;
     const char* message;
   };
   const Case cases[] = {
-      {Tool() + " encode " + Quote(Path("a.bmp")) + " " + Quote(Path("b.bmp")) +
-           " -o " + Quote(Path("keep.yuv")),
+      {Tool() + " encode -y " + Quote(Path("a.bmp")) + " " +
+           Quote(Path("b.bmp")) + " -o " + Quote(Path("keep.yuv")),
        "keep.yuv", "is 6x4, not 4x4"},
-      {"head -c 70 " + Quote(Path("four.bgra")) + " | " + Tool() +
-           " encode --size 4x4 - -o " + Quote(Path("keep.yuv")),
-       "keep.yuv", "standard input ends inside frame 1: 6 of its 64 bytes"},
-      {Tool() + " encode --size 4x4 --start 5 " + Quote(Path("four.bgra")) +
+      {"head -c 6 " + Quote(Path("four.bgra")) + " | " + Tool() +
+           " encode -y --size 4x4 - -o " + Quote(Path("keep.yuv")),
+       "keep.yuv", "standard input holds no whole frame: 6 bytes"},
+      {Tool() + " encode -y --size 4x4 --start 5 " + Quote(Path("four.bgra")) +
            " -o " + Quote(Path("keep.y4m")),
-       "keep.y4m", "past the end"},
-      {Tool() + " decode -o " + Quote(Path("f")) + " " + Quote(Path("cut.y4m")),
-       "f-0000.bmp", "ends inside frame 1: 19 of its 24 bytes"},
-      {limited + Tool() + " encode --size 512x512 --frames 2 /dev/zero -o " +
+       "keep.y4m", "holds 2 frames; --start 5 is past the end"},
+      {Tool() + " decode -y -o " + Quote(Path("f")) + " " +
+           Quote(Path("fra.y4m")),
+       "f-0000.bmp", "ends inside the FRAME line of frame 0 ('FRA')"},
+      {limited + Tool() + " encode -y --size 512x512 --frames 2 /dev/zero -o " +
            Quote(Path("keep.yuv")),
        "keep.yuv", "keep.yuv': File too large"},
-      {limited + Tool() + " decode --size 512x512 -o " + Quote(Path("f")) +
+      {limited + Tool() + " decode -y --size 512x512 -o " + Quote(Path("f")) +
            " " + Quote(Path("big.yuv")),
+       "f-0000.bmp", "f-0000.bmp': File too large"},
+      {limited_signal + Tool() +
+           " encode -y --size 512x512 --frames 2 /dev/zero -o " +
+           Quote(Path("keep.yuv")),
+       "keep.yuv", "keep.yuv': File too large"},
+      {limited_signal + Tool() + " decode -y --size 512x512 -o " +
+           Quote(Path("f")) + " " + Quote(Path("big.yuv")),
        "f-0000.bmp", "f-0000.bmp': File too large"},
   };
   for (const Case& c : cases) {
@@ -111,10 +124,10 @@ TEST_F(SnapOutput, FullDiskKeepsTheTarget) {
   const char* kUntouched =
       "exit=1\nold contents\nold contents\nf-0000.bmp\nkeep.yuv\n";
   const Case cases[] = {
-      {Tool() + " encode --size 512x512 --frames 2 /dev/zero -o " +
+      {Tool() + " encode -y --size 512x512 --frames 2 /dev/zero -o " +
            Quote(disk + "/keep.yuv"),
        kUntouched},
-      {Tool() + " decode --size 512x512 -o " + Quote(disk + "/f") + " " +
+      {Tool() + " decode -y --size 512x512 -o " + Quote(disk + "/f") + " " +
            Quote(Path("big.yuv")),
        kUntouched},
       // Each of the demo's files fails alike; none is left behind.
@@ -130,7 +143,40 @@ TEST_F(SnapOutput, FullDiskKeepsTheTarget) {
     EXPECT_NE(run.output.find("No space left on device"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find(c.left), std::string::npos) << run.output;
+    // The message names the file, whether the write, the flush or the
+    // close found the disk full.
+    EXPECT_EQ(run.output.find("''"), std::string::npos) << run.output;
   }
+  // A writable target in a directory that takes no new file: the
+  // temporary file is what cannot be made, and the message says so.
+  const ToolRun run = RunShell(
+      "unshare -m sh -c " +
+      Quote("mount -t tmpfs none " + Quote(disk) + " && printf 'old\\n' > " +
+            Quote(disk + "/x.yuv") + " && mount -o remount,ro " +
+            Quote(disk) + " && " + Tool() + " encode -y " +
+            Quote(Path("a.bmp")) + " -o " + Quote(disk + "/x.yuv")));
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot create a temporary file in '" + disk +
+                            "' for '" + disk + "/x.yuv' (outputs are written "
+                            "whole beside their target, then renamed over "
+                            "it): Read-only file system"),
+            std::string::npos)
+      << run.output;
+}
+
+// A failure after frames went to standard output says how many did.
+TEST_F(SnapOutput, FailureOnStandardOutputCountsTheFramesSent) {
+  WriteFile(Path("cut.bgra"), RandomBytes(64 + 10, 9));
+  const ToolRun run = RunShell(Tool() + " encode --size 4x4 " +
+                               Quote(Path("cut.bgra")) + " " +
+                               Quote(Path("four.bgra")) + " -o - | wc -c");
+  EXPECT_NE(run.output.find("cut.bgra' ends inside a frame: 10 of its 64 "
+                            "bytes (4x4 BGRA); check --size; 1 frame had gone "
+                            "to standard output before"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("left as it was"), std::string::npos)
+      << run.output;
 }
 
 // The run is stopped while it waits for its second frame on a pipe, with
@@ -146,7 +192,7 @@ TEST_F(SnapOutput, SignalDuringAnEncodeLeavesTheOldTarget) {
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
     posix_spawn_file_actions_addclose(&actions, input[1]);
     const std::string tool = ToolPath(), target = Path("keep.yuv");
-    const char* argv[] = {tool.c_str(), "encode", "--size", "4x4", "-q", "-",
+    const char* argv[] = {tool.c_str(), "encode", "-y", "--size", "4x4", "-q", "-",
                           "-o", target.c_str(), nullptr};
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, tool.c_str(), &actions, nullptr,
@@ -176,7 +222,7 @@ TEST_F(SnapOutput, ReplacedTargetKeepsItsModeAndItsLink) {
   WriteFile(Path("keep.yuv"), kOld);
   fs::permissions(Path("keep.yuv"), fs::perms(0640));
   fs::create_symlink("keep.yuv", Path("link.yuv"));
-  const ToolRun run = RunTool({"encode", "-q", Path("a.bmp"), "-o",
+  const ToolRun run = RunTool({"encode", "-y", "-q", Path("a.bmp"), "-o",
                                Path("link.yuv")});
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_TRUE(fs::is_symlink(Path("link.yuv")));
@@ -253,7 +299,7 @@ TEST_F(SnapOutput, SnapshotNamesFollowTheOutputForm) {
        {{"more than one frame number", 0}}},
       {{"-o", shots + "still.bmp"}, "clip.yuv", 2, {{"names one file", 0}}},
       {{}, "-", 2, {{"standard input has no name", 0}}},
-      {{"-o", "-"}, "clip.yuv", 2, {{"-o - is for encode", 0}}},
+      {{"-o", "-"}, "clip.yuv", 2, {{"give -pix_fmt bgra or -pix_fmt bgr24", 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? c.input : c.args[1]);

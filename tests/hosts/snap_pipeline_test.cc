@@ -99,12 +99,21 @@ TEST_F(SnapTool, Y4mOfEveryFourTwoZeroTagDecodes) {
       {"C420jpeg XCOLORRANGE=FULL", {"--matrix", "bt709"}, TINTWELL_BT709,
        "(bt709)"},
       {"Ip", {"--size", "7x5"}, TINTWELL_BT601, "bt601"},
+      {"F0:0 C420jpeg XCOLORMATRIX=bt709", {}, TINTWELL_BT709,
+       "(bt709, from the y4m tags XCOLORMATRIX=bt709)"},
+      {"F2147483647:1 XCOLORRANGE=FULL XCOLORMATRIX=bt709", {},
+       TINTWELL_BT709_FULL,
+       "(bt709full, from the y4m tags XCOLORMATRIX=bt709 XCOLORRANGE=FULL)"},
+      // Interlaced frames are decoded as they are stored, woven.
+      {"It", {}, TINTWELL_BT601, "is interlaced (It, top field first)"},
+      {"Ib", {}, TINTWELL_BT601, "is interlaced (Ib, bottom field first)"},
+      {"Im", {}, TINTWELL_BT601, "(Im, mixed progressive and interlaced)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parameters);
     WriteFile(Path("in.y4m"), Y4m(c.parameters, raw, frames));
     for (bool piped : {false, true}) {
-      std::string command = Tool() + " decode -o " + Quote(Path("f"));
+      std::string command = Tool() + " decode -y -o " + Quote(Path("f"));
       for (const std::string& o : c.options) command += " " + Quote(o);
       command = piped ? command + " - < " + Quote(Path("in.y4m"))
                       : command + " " + Quote(Path("in.y4m"));
@@ -130,12 +139,24 @@ TEST_F(SnapTool, Y4mOfOtherKindsIsRefusedByName) {
   const size_t second_header =
       bad_frame.size() - PlanarFrameBytes(7, 5) - sizeof("FRAME Ixyz\n") + 1;
   bad_frame[second_header + 3] = 'X';  // FRAXE
-  std::vector<uint8_t> cut = Y4m("Ip", raw, 2);
-  cut.resize(cut.size() - 1);
+  std::vector<uint8_t> fra = Y4m("Ip", raw, 2);
+  const std::vector<uint8_t> fra_tail = Bytes("FRA");
+  fra.insert(fra.end(), fra_tail.begin(), fra_tail.end());
+  std::vector<uint8_t> no_pixels = Y4m("Ip", raw, 2);
+  const std::vector<uint8_t> frame_line = Bytes("FRAME\n");
+  no_pixels.insert(no_pixels.end(), frame_line.begin(), frame_line.end());
+  std::vector<uint8_t> long_line =
+      Y4m("Ip", {raw.begin(), raw.begin() + PlanarFrameBytes(7, 5)}, 1);
+  long_line.insert(long_line.end(), 2000, 'x');
+  std::vector<uint8_t> escapes = Bytes("YUV4MPEG2 W7 H5 C4\x1b[2J");
+  escapes.push_back(0);
+  escapes.push_back('x');
+  escapes.push_back('\n');
   struct Case {
     std::vector<uint8_t> file;
     std::vector<std::string> options;
     const char* message;
+    int exit_code = 1;
   };
   const Case cases[] = {
       {Y4m("C422", raw, 2), {}, "colour space C422 is not supported"},
@@ -143,27 +164,47 @@ TEST_F(SnapTool, Y4mOfOtherKindsIsRefusedByName) {
       {Y4m("C420p10 XYSCSS=420P10", raw, 2), {}, "C420p10"},
       {Y4m("Cmono", raw, 2), {}, "Cmono"},
       {Y4m("XYSCSS=422", raw, 2), {}, "subsampling XYSCSS=422"},
-      {Y4m("It", raw, 2), {}, "interlaced y4m (It, top field first)"},
-      {Y4m("Ib", raw, 2), {}, "Ib, bottom field first"},
-      {Y4m("Im", raw, 2), {}, "Im, mixed"},
+      {Y4m("Ix", raw, 2), {}, "field order Ix is not one of"},
+      {Y4m("F0:1", raw, 2), {}, "frame rate '0:1' is not N:D"},
       {Y4m("Ip", raw, 2), {"--size", "8x6"},
-       "--size 8x6 does not match the 7x5 of the y4m header"},
+       "--size 8x6 does not match the 7x5 of the y4m header", 2},
       {Bytes("YUV4MPEG2 W7 F25:1\nFRAME\n"), {}, "without frame size"},
       {Bytes("YUV4MPEG2 W0 H5\n"), {}, "width '0' is not 1..16384"},
-      {Bytes("YUV4MPEG2 W7 H5"), {}, "ends inside a y4m header line"},
-      {bad_frame, {}, "frame 1 does not start with a FRAME line"},
-      {cut, {}, "ends inside frame 1: 58 of its 59 bytes (7x5 4:2:0)"},
+      {Bytes("YUV4MPEG2 W7 H5"), {}, "ends inside its y4m header"},
+      {escapes, {}, "colour space C4\\x1b[2J\\x00x is not supported"},
+      {bad_frame, {}, "frame 1 starts with 'FRAXE Ixyz' instead of a FRAME line"},
+      {fra, {}, "ends inside the FRAME line of frame 2 ('FRA')"},
+      {no_pixels, {}, "ends right after the FRAME line of frame 2"},
+      {long_line, {},
+       "frame 1 starts with a line longer than 1024 bytes where a FRAME "
+       "line belongs"},
+      {Bytes("YUV4MPEG2 W7 H5 F25:1 Ip\n"), {}, "in.y4m' holds no frames"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     WriteFile(Path("in.y4m"), c.file);
-    std::vector<std::string> args = {"decode", "-o", Path("f")};
+    std::vector<std::string> args = {"decode", "-y", "-o", Path("f")};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.push_back(Path("in.y4m"));
     const ToolRun run = RunTool(args);
-    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     EXPECT_EQ(FileCount(), 1u);  // no snapshot, not even of frame 0
+  }
+  // On a pipe, the frames before the fault are written; the run fails.
+  for (const auto& [file, message] :
+       {std::pair<std::vector<uint8_t>, const char*>{
+            no_pixels, "ends right after the FRAME line of frame 2"},
+        {fra, "ends inside the FRAME line of frame 2 ('FRA')"}}) {
+    SCOPED_TRACE(message);
+    WriteFile(Path("in.y4m"), file);
+    const ToolRun run = RunShell(Tool() + " decode -y -o " + Quote(Path("f")) +
+                                 " - < " + Quote(Path("in.y4m")));
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("2 snapshots were written before it"),
+              std::string::npos)
+        << run.output;
   }
 }
 
@@ -179,15 +220,21 @@ TEST_F(SnapTool, EncodeWritesY4m) {
   const Case cases[] = {
       {{}, "out.y4m", TINTWELL_BT601,
        "YUV4MPEG2 W6 H4 F25:1 Ip A1:1 C420jpeg XYSCSS=420JPEG "
-       "XCOLORRANGE=LIMITED\n"},
+       "XCOLORRANGE=LIMITED XCOLORMATRIX=bt601\n"},
       {{"--y4m", "--rate", "30000:1001", "--matrix", "bt601full"}, "out.bin",
        TINTWELL_BT601_FULL,
        "YUV4MPEG2 W6 H4 F30000:1001 Ip A1:1 C420jpeg XYSCSS=420JPEG "
-       "XCOLORRANGE=FULL\n"},
-      {{"--rate", "50", "--matrix", "bt709full"}, "out.Y4M",
+       "XCOLORRANGE=FULL XCOLORMATRIX=bt601\n"},
+      {{"-r", "50", "--matrix", "bt709full"}, "out.Y4M",
        TINTWELL_BT709_FULL,
        "YUV4MPEG2 W6 H4 F50:1 Ip A1:1 C420jpeg XYSCSS=420JPEG "
-       "XCOLORRANGE=FULL\n"},
+       "XCOLORRANGE=FULL XCOLORMATRIX=bt709\n"},
+      {{"--rate", "29.97", "--matrix", "bt709"}, "ntsc.y4m", TINTWELL_BT709,
+       "YUV4MPEG2 W6 H4 F30000:1001 Ip A1:1 C420jpeg XYSCSS=420JPEG "
+       "XCOLORRANGE=LIMITED XCOLORMATRIX=bt709\n"},
+      {{"--rate=12.5"}, "half.y4m", TINTWELL_BT601,
+       "YUV4MPEG2 W6 H4 F25:2 Ip A1:1 C420jpeg XYSCSS=420JPEG "
+       "XCOLORRANGE=LIMITED XCOLORMATRIX=bt601\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
@@ -256,7 +303,7 @@ TEST_F(SnapTool, FfmpegReadsTheY4mEncodeWrites) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed";
   WriteFile(Path("in.bgra"), RandomBytes(3 * 35 * 19 * 4, 6));
   const std::string encode =
-      Tool() + " encode -q --size 35x19 " + Quote(Path("in.bgra"));
+      Tool() + " encode -q -y --size 35x19 " + Quote(Path("in.bgra"));
   struct Case {
     const char* matrix;
     const char* range;

@@ -34,6 +34,21 @@ ToolRun RunTool(const std::vector<std::string>& args);
 // True when `ffmpeg` and `ffprobe` run here.
 bool HaveFfmpeg();
 
+// True when the tool is built with a sanitizer (like these tests): its
+// shadow memory does not fit under an address-space limit.
+constexpr bool kSanitizedBuild =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
 class SnapTool : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -20,6 +20,8 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
   WriteFile(Path("long.yuv"), RandomBytes(49, 2));
   WriteFile(Path("odd.bgra"), RandomBytes(4 * 4 * 4 + 3, 3));
   WriteFile(Path("one.bgra"), RandomBytes(4 * 4 * 4, 5));
+  WriteFile(Path("empty.bgra"), {});
+  fs::create_symlink("gone.yuv", Path("dangling.yuv"));
   std::vector<uint8_t> truncated_bmp = {'B', 'M'};
   truncated_bmp.resize(60);
   truncated_bmp[14] = 40;    // info header size
@@ -42,13 +44,22 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
   };
   const Case cases[] = {
       {{"decode", "--size", "4x4", Path("missing.yuv")}, 1, "cannot open"},
-      {{"decode", "--size", "4x4", Path("long.yuv")}, 1,
-       "49 bytes, not a whole number of 4x4 4:2:0 frames (24 bytes each)"},
+      {{"decode", "--size", "4x4", Path("dangling.yuv")}, 1,
+       "dangling.yuv': it is a symbolic link to a missing file"},
       {{"decode", "--size", "4x4", Path("two.yuv")}, 0, nullptr},
-      {{"decode", "--size", "4x4", "--frames", "3", Path("two.yuv")}, 1,
-       "holds 2 frames"},
       {{"decode", "--size", "4x4", "--start", "2", Path("two.yuv")}, 1,
-       "past the end"},
+       "holds 2 frames; --start 2 is past the end"},
+      {{"decode", "--size", "4x4", "--start", "9223372036854775807", "--frames",
+        "2", Path("two.yuv")},
+       1, "holds 2 frames; --start 9223372036854775807 is past the end"},
+      {{"decode", "--size", "4x4", "--start-number", "2147483648",
+        Path("two.yuv")},
+       2, "bad --start-number '2147483648'"},
+      {{"decode", "--size", "4x4", "--rate", "25", Path("two.yuv")}, 2,
+       "option --rate does not apply to decode"},
+      {{"decode", "--size", "4x4", "--y4m", Path("two.yuv")}, 2,
+       "option --y4m does not apply to decode"},
+      {{"demo", "--size", "4x4"}, 2, "option --size does not apply to demo"},
       {{"decode", "--bogus", Path("two.yuv")}, 2, "unknown option '--bogus'"},
       {{"--bogus"}, 2, "unknown option '--bogus'"},
       {{"decode", "--size", "4by4", Path("two.yuv")}, 2, "bad --size '4by4'"},
@@ -59,8 +70,12 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
       {{"decode", "--size"}, 2, "--size needs a value"},
       {{"snapshot", Path("two.yuv")}, 2, "unknown command 'snapshot'"},
       {{"encode", Path("odd.bgra")}, 2, "needs --size"},
-      {{"encode", "--size", "4x4", Path("odd.bgra")}, 1,
-       "67 bytes, not a whole number of 4x4 BGRA frames"},
+      {{"encode", "--size", "4x4", Path("odd.bgra"), Path("one.bgra"), "-o",
+        Path("out.yuv")},
+       1, "odd.bgra' ends inside a frame: 3 of its 64 bytes"},
+      {{"encode", "--size", "3x3", "-q", Path("empty.bgra"), "-o",
+        Path("out.yuv")},
+       1, "empty.bgra' holds no frames"},
       {{"encode", Path("short.bmp")}, 1, "BMP truncated"},
       {{"encode", Path("none.bmp")}, 1, "cannot open"},
       // A later input of another size is found before anything is written.
@@ -128,6 +143,57 @@ TEST_F(SnapTool, DecodeWritesEachFrameAsTheLibraryDecodesIt) {
   }
 }
 
+// As ffmpeg reads raw video: --frames is a maximum, and a last frame cut
+// short is left out with a warning naming the bytes left over.
+TEST_F(SnapTool, FramesIsAMaximumAndACutLastFrameIsLeftOutWithAWarning) {
+  WriteFile(Path("two.yuv"), RandomBytes(48, 1));
+  WriteFile(Path("long.yuv"), RandomBytes(49, 2));
+  WriteFile(Path("short.yuv"), RandomBytes(23, 3));
+  WriteFile(Path("odd.bgra"), RandomBytes(4 * 4 * 4 + 3, 3));
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    int snapshots;  // two-, long- or short-0000.bmp ... (or out.yuv bytes)
+    std::string message;  // "": no warning
+  };
+  const Case cases[] = {
+      {{"decode", "--size", "4x4", "--frames", "3", Path("two.yuv")}, 0, 2,
+       "decoded 2 frames"},
+      {{"decode", "--size", "4x4", Path("long.yuv")}, 0, 2,
+       "warning: '" + Path("long.yuv") + "' ends in a cut frame: 1 bytes left "
+       "over after 2 frames (frames of 4x4 4:2:0 are 24 bytes)"},
+      {{"decode", "--size", "4x4", Path("short.yuv")}, 1, 0,
+       "holds no whole frame: 23 bytes, and frames of 4x4 4:2:0 are 24 "
+       "bytes"},
+      {{"decode", "--size", "4x4", "--frames", "2", Path("long.yuv")}, 0, 2,
+       ""},
+      {{"encode", "--size", "4x4", Path("odd.bgra"), "-o", Path("out.yuv")}, 0,
+       24, "3 bytes left over after 1 frame"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    if (!c.message.empty()) {
+      EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    } else {
+      EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+    }
+    if (c.args[0] == "encode") {
+      EXPECT_EQ(ReadFile(Path("out.yuv")).size(), size_t(c.snapshots));
+      fs::remove(Path("out.yuv"));
+      continue;
+    }
+    const std::string& input = c.args.back();
+    const std::string prefix = input.substr(0, input.size() - 4);
+    for (int f = 0; f < 3; ++f) {
+      const std::string name = prefix + "-000" + std::to_string(f) + ".bmp";
+      EXPECT_EQ(fs::exists(name), f < c.snapshots) << name;
+      fs::remove(name);
+    }
+  }
+}
+
 TEST_F(SnapTool, DecodeSelectsFramesByStartAndCount) {
   const int w = 4, h = 2;
   const size_t frame_bytes = PlanarFrameBytes(w, h);
@@ -152,8 +218,8 @@ TEST_F(SnapTool, EncodeOfRawBgraMatchesTheLibrary) {
   WriteFile(Path("in.bgra"), bgra);
   for (const Matrix& m : kMatrices) {
     SCOPED_TRACE(m.name);
-    const ToolRun run = RunTool({"encode", "--size", "6x4", "--matrix", m.name,
-                             "--start", "1", Path("in.bgra"), "--output",
+    const ToolRun run = RunTool({"encode", "-y", "--size", "6x4", "--matrix",
+                             m.name, "--start", "1", Path("in.bgra"), "--output",
                              Path("out.yuv")});
     ASSERT_EQ(run.exit_code, 0) << run.output;
     std::vector<uint8_t> expected;
@@ -265,9 +331,10 @@ TEST_F(SnapTool, RawFileSurvivesDecodeAndEncodeBack) {
     WriteFile(Path("orig.yuv"), raw);
 
     const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
-    ToolRun run = RunTool({"decode", "--size", size, Path("orig.yuv")});
+    ToolRun run = RunTool({"decode", "-y", "--size", size, Path("orig.yuv")});
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    run = RunTool({"encode", Path("orig-0000.bmp"), "-o", Path("back.yuv")});
+    run = RunTool({"encode", "-y", Path("orig-0000.bmp"), "-o",
+                   Path("back.yuv")});
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const std::vector<uint8_t> back = ReadFile(Path("back.yuv"));
     ASSERT_EQ(back.size(), raw.size());

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/scratch_directory.h"
-#include "wide_path.h"
+#include "native_path.h"
 
 namespace tintwell_tools {
 namespace {

@@ -13,7 +13,9 @@
 
 #include "replacing_output.h"
 #include "support/scratch_directory.h"
-#include "tool_io.h"
+#include "frame_sink.h"
+#include "input_file.h"
+#include "path_names.h"
 
 namespace tintwell_tools {
 namespace {
@@ -64,7 +66,8 @@ TEST_F(ToolFiles, StreamOutputReplacesItsTargetOnlyWhenCommitted) {
     ReplacingOutput out;
     std::string error;
     ASSERT_TRUE(out.Begin(Utf8Path(kFileName),
-                          ReplacingOutput::Writer::kStream, &error))
+                          ReplacingOutput::Writer::kStream,
+                          /*overwrite=*/true, &error))
         << error;
     ASSERT_EQ(std::fwrite("new frames", 1, 10, out.stream()), 10u);
     ASSERT_EQ(std::fflush(out.stream()), 0);
@@ -85,10 +88,16 @@ TEST_F(ToolFiles, SnapshotGoesThroughTheLibraryUnderItsName) {
   const std::vector<uint8_t> bgra(2 * 2 * 4, 0x5A);
   std::string error;
   for (int round = 0; round < 2; ++round) {  // created, then replaced
-    ASSERT_TRUE(WriteSnapshot(Utf8Path(name), bgra, {2, 2}, &error)) << error;
+    ASSERT_TRUE(WriteSnapshot(Utf8Path(name), bgra, {2, 2},
+                              /*overwrite=*/round > 0, &error))
+        << error;
     EXPECT_EQ(Entries(), std::vector<std::string>{name}) << "round " << round;
     EXPECT_EQ(Contents(name).size(), 54u + bgra.size()) << "round " << round;
   }
+  // Without -y the existing snapshot is kept.
+  EXPECT_FALSE(WriteSnapshot(Utf8Path(name), bgra, {2, 2},
+                             /*overwrite=*/false, &error));
+  EXPECT_NE(error.find("already exists; give -y"), std::string::npos) << error;
 }
 
 TEST_F(ToolFiles, InputsAreReadAndToldApartByName) {
@@ -98,9 +107,9 @@ TEST_F(ToolFiles, InputsAreReadAndToldApartByName) {
   std::string error;
   ASSERT_TRUE(input.Open(Utf8Path(kFileName), &error)) << error;
   EXPECT_FALSE(input.is_stream());
-  EXPECT_EQ(input.size(), 12u);
+  EXPECT_EQ(input.length(), 12);
   std::vector<uint8_t> bytes(12);
-  EXPECT_TRUE(input.Read(&bytes));
+  EXPECT_EQ(ReadFully(input, bytes.data(), bytes.size()), 12u);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "twelve bytes");
 
   EXPECT_TRUE(SameFile(Utf8Path(kFileName),

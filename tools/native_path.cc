@@ -1,4 +1,4 @@
-#include "wide_path.h"
+#include "native_path.h"
 
 #include <cstdint>
 #include <string>
@@ -133,9 +133,10 @@ std::FILE* OpenFile(const std::filesystem::path& native, const char* mode) {
   return std::fopen(native.c_str(), mode);
 }
 
-// Created as fopen(path, "wb") creates, with the same permissions.
+// Readable and writable by the owner alone until the caller gives it its
+// final mode.
 int CreateExclusive(const std::filesystem::path& native) {
-  return ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
 }
 
 void UseBinaryMode(std::FILE*) {}

@@ -3,8 +3,8 @@
 // own form: UTF-16 on Windows, the same bytes elsewhere. Every file the tool
 // opens, creates, stats, renames or removes by name is named through
 // NativePath, and the calls that differ on Windows are made here.
-#ifndef TINTWELL_TOOLS_WIDE_PATH_H_
-#define TINTWELL_TOOLS_WIDE_PATH_H_
+#ifndef TINTWELL_TOOLS_NATIVE_PATH_H_
+#define TINTWELL_TOOLS_NATIVE_PATH_H_
 
 #include <cstdio>
 #include <filesystem>
@@ -32,7 +32,8 @@ bool ToLibraryPath(const std::filesystem::path& native, std::wstring* wide);
 std::FILE* OpenFile(const std::filesystem::path& native, const char* mode);
 
 // Creates a new file for writing, like OpenFile(native, "wb") but never
-// over an existing name, and not inherited by child processes. Returns the
+// over an existing name, private to its owner (0600), and not inherited by
+// child processes. Returns the
 // descriptor, or -1 with errno set (EEXIST when the name is taken).
 int CreateExclusive(const std::filesystem::path& native);
 
@@ -48,4 +49,4 @@ bool ArgumentsToUtf8(int argc, wchar_t** argv, std::vector<std::string>* utf8);
 
 }  // namespace tintwell_tools
 
-#endif  // TINTWELL_TOOLS_WIDE_PATH_H_
+#endif  // TINTWELL_TOOLS_NATIVE_PATH_H_
