@@ -2,9 +2,10 @@
 # CMake package for libyuv, and OpenCV's comes only with the full
 # libopencv-dev. Tests and benchmarks also use OpenCV imgproc and imgcodecs
 # when they are installed.
-find_path(LIBYUV_INCLUDE_DIR libyuv.h REQUIRED)
-find_library(LIBYUV_LIBRARY NAMES yuv REQUIRED)
+include(TintwellBuiltDependencies)
 if(NOT TARGET libyuv::libyuv)
+  find_path(LIBYUV_INCLUDE_DIR libyuv.h REQUIRED)
+  find_library(LIBYUV_LIBRARY NAMES yuv REQUIRED)
   add_library(libyuv::libyuv UNKNOWN IMPORTED)
   set_target_properties(libyuv::libyuv PROPERTIES
     IMPORTED_LOCATION "${LIBYUV_LIBRARY}"

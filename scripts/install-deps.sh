@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tintwell builds, tests and benchmarks with;
-# with --windows, those of the Windows test stage instead. Runs apt-get only
-# for what is missing; uses sudo when not root.
+# Installs the Debian packages Tintwell builds, tests and benchmarks with,
+# then builds libyuv from its Debian source package (scripts/build-deps.sh);
+# with --windows, the packages of the Windows test stage instead. Runs
+# apt-get only for what is missing; uses sudo when not root.
 set -euo pipefail
 
 packages=(
@@ -21,7 +22,8 @@ packages=(
 # the graphics, sound and font packages Wine recommends stay out.
 apt_options=()
 if [ "${1:-}" = "--windows" ]; then
-  packages=(g++-mingw-w64-x86-64 googletest wine64 cmake ninja-build)
+  packages=(g++-mingw-w64-x86-64 googletest wine64 cmake ninja-build
+            libz-mingw-w64-dev dpkg-dev)
   apt_options=(--no-install-recommends)
 fi
 
@@ -31,15 +33,19 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
+    "${apt_options[@]}" "${missing[@]}"
 fi
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
+# The Linux library links libyuv built from source with clang (once; then
+# cached). The Windows stage builds its own dependencies.
+if [ "${1:-}" != "--windows" ]; then
+  "$(dirname "$0")/build-deps.sh" linux
 fi
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
-  "${apt_options[@]}" "${missing[@]}"

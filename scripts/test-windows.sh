@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# The Windows test stage: the portable core (everything that needs neither
-# OpenCV nor libyuv) and its tests, cross-built for 64-bit Windows with
-# MinGW-w64 and run under Wine in one prefix made for this run. Where this
+# The Windows test stage: the whole DLL, with libyuv and OpenCV core built
+# from Debian's source packages (scripts/build-deps.sh mingw), and its tests,
+# cross-built for 64-bit Windows with MinGW-w64 and run under Wine in one
+# prefix made for this run. With --core-only, the portable core alone
+# (everything that needs neither OpenCV nor libyuv) and its tests. Where this
 # machine lets it (root, a private mount namespace), a 64 KiB filesystem is
 # mounted as Wine's drive T: for the full-disk test; elsewhere that test
 # skips and says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build/mingw
+preset=${TINTWELL_WINDOWS_PRESET:-mingw}
+if [ "${1:-}" = "--core-only" ]; then
+  preset=mingw-core
+  shift
+fi
+export TINTWELL_WINDOWS_PRESET=$preset
+build=build/$preset
 small_drive=$PWD/$build/small-drive
 export WINEPREFIX=$PWD/$build/wine WINEDEBUG=-all
 # No .NET or HTML engine: console programs need neither, and wineboot would
@@ -39,7 +47,7 @@ run_tests() {
   if [ -n "${TINTWELL_SMALL_DRIVE:-}" ]; then
     ln -sfn "$small_drive" "$WINEPREFIX/dosdevices/t:"
   fi
-  "${as_user[@]}" ctest --preset mingw -j "$(nproc)"
+  "${as_user[@]}" ctest --preset "$preset" -j "$(nproc)"
 }
 
 if [ "${1:-}" = "--with-small-drive" ]; then
@@ -55,11 +63,14 @@ if [ "${1:-}" = "--with-small-drive" ]; then
 fi
 
 scripts/install-deps.sh --windows
+if [ "$preset" = mingw ]; then
+  scripts/build-deps.sh mingw
+fi
 echo "MinGW-w64 $(x86_64-w64-mingw32-g++-posix -dumpversion)," \
   "$("$wine_dir/wine64" --version)"
 # Configuring lists what the core-only build leaves out.
-cmake --preset mingw | grep -E '^-- (Tintwell core only|  )'
-cmake --build --preset mingw -j "$(nproc)"
+cmake --preset "$preset" | { grep -E '^-- (Tintwell core only|  )' || true; }
+cmake --build --preset "$preset" -j "$(nproc)"
 
 if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true \
     2>/dev/null; then

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test configuration:
 # optimized, AddressSanitizer + UndefinedBehaviorSanitizer, ThreadSanitizer,
-# the portable core cross-built for Windows and run under Wine and for
-# AArch64 and run under qemu-aarch64, and the fuzz
+# the whole DLL cross-built for Windows and run under Wine, the portable
+# core cross-built for AArch64 and run under qemu-aarch64, and the fuzz
 # targets for a bounded time. Fails on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,7 +32,7 @@ cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --preset tsan -j "$jobs"
 
-stage "windows: core cross-built with MinGW-w64, tests under Wine"
+stage "windows: the DLL cross-built with MinGW-w64, tests under Wine"
 scripts/test-windows.sh
 
 stage "aarch64: core cross-built with GCC, tests under qemu-aarch64"

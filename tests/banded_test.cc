@@ -9,6 +9,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -200,6 +201,46 @@ TEST(Banded, ThresholdAndStripeCountShapeTheBands) {
     EXPECT_EQ(recorder.Take(), want)
         << "encode " << c.width << "x" << c.height;
   }
+}
+
+// The framework runs bands on threads besides the caller's: one without a
+// parallel backend (OpenCV built without pthreads, as happens for Windows
+// unless asked) runs every band on the calling thread. The framework may
+// hand all four bands to the caller for one frame, so the check is over
+// many frames.
+std::mutex g_band_threads_mutex;
+std::vector<std::thread::id> g_band_threads;
+void RecordBandThread(int32_t, int32_t) {
+  std::lock_guard<std::mutex> lock(g_band_threads_mutex);
+  g_band_threads.push_back(std::this_thread::get_id());
+}
+
+TEST(Banded, BandsRunOnTheFrameworksThreads) {
+  if (cv::getNumberOfCPUs() < 2) GTEST_SKIP() << "one processor";
+  const int saved = cv::getNumThreads();
+  cv::setNumThreads(4);
+  constexpr int kW = 1920, kH = 1080, kFrames = 200;
+  std::vector<uint8_t> bgra(BGRASize(kW, kH));
+  PlanarFrame f(kW, kH);
+  tintwell::testing::SetBandObserver(&RecordBandThread);
+  size_t most_threads = 0;
+  for (int i = 0; i < kFrames && most_threads < 2; ++i) {
+    ASSERT_EQ(YUV420ToBGRA(bgra.data(), kW, kH, f.y.data(), f.y_stride,
+                           f.u.data(), f.uv_stride, f.v.data(), f.uv_stride,
+                           0),
+              1);
+    std::lock_guard<std::mutex> lock(g_band_threads_mutex);
+    std::sort(g_band_threads.begin(), g_band_threads.end());
+    const size_t distinct =
+        std::unique(g_band_threads.begin(), g_band_threads.end()) -
+        g_band_threads.begin();
+    most_threads = std::max(most_threads, distinct);
+    g_band_threads.clear();
+  }
+  tintwell::testing::SetBandObserver(nullptr);
+  cv::setNumThreads(saved);
+  std::printf("up to %zu threads ran one frame's bands\n", most_threads);
+  EXPECT_GE(most_threads, 2u);
 }
 
 // A large encode whose plane strides make rows of any one plane share

@@ -56,10 +56,14 @@ constexpr int kAvx2 = kSse | libyuv::kCpuHasSSE41 | libyuv::kCpuHasSSE42 |
                       libyuv::kCpuHasAVX | libyuv::kCpuHasAVX2 |
                       libyuv::kCpuHasERMS | libyuv::kCpuHasFMA3 |
                       libyuv::kCpuHasF16C;
+// libyuv compiles its AVX-512 rows only when built with clang; a build
+// without them runs its AVX2 rows here.
+constexpr int kAvx512 = libyuv::kCpuHasAVX512BW | libyuv::kCpuHasAVX512VL;
 const CpuPath kCpuPaths[] = {
     {"C", libyuv::kCpuInitialized, 0},
     {"SSSE3", libyuv::kCpuInitialized | kSse, libyuv::kCpuHasSSSE3},
     {"AVX2", libyuv::kCpuInitialized | kAvx2, libyuv::kCpuHasAVX2},
+    {"AVX512", libyuv::kCpuInitialized | kAvx2 | kAvx512, kAvx512},
     {"all", -1, 0},
 };
 
