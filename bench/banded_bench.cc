@@ -12,7 +12,14 @@
 //               with the share of calls that ran unbanded;
 //   Export      the export just below and at the banding threshold, and
 //   libyuv      libyuv's conversion of the same frame on one thread, both
-//               called hot and cold, for export-level ratios in one run.
+//               called hot and cold, for export-level ratios in one run;
+//   Encode4     the four-thread BT.601 encode at 1920 x 1080, hot and cold:
+//               the banded export at every level, each libyuv build
+//               (libyuv_peers.h) in four bands on a pool of four spinning
+//               threads (no framework between a call and its bands), the
+//               clang-built one also on OpenCV's framework as the export
+//               uses it, OpenCV with four threads and the four-band stream.
+//               Names: Encode4/<level or peer>/1920x1080/<mode>.
 // Items are pixels, so the per-pixel rates compare across frame sizes. The
 // primitives are initialized first, so encodes take the vector path a
 // process has after its first decode.
@@ -23,11 +30,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#define TINTWELL_BENCH_SPIN_PAUSE() _mm_pause()
+#else
+#define TINTWELL_BENCH_SPIN_PAUSE() ((void)0)
+#endif
 
 #if __has_include(<opencv2/imgproc.hpp>)
 #include <opencv2/imgproc.hpp>
@@ -35,6 +50,8 @@
 #endif
 
 #include "call_modes.h"
+#include "cpu/processor_level.h"
+#include "libyuv_peers.h"
 #include "primitives/primitive_init.h"
 #include "parallel/loop_bodies.h"
 #include "tintwell.h"
@@ -342,6 +359,156 @@ void BM_OpenCV4In(benchmark::State& state, Direction dir, CallMode mode) {
 }
 #endif
 
+// ---- four-thread encode ----------------------------------------------------
+
+constexpr int kEncode4Width = 1920, kEncode4Height = 1080;
+constexpr int kPoolThreads = 4;
+
+// Four threads that spin between calls: the caller runs band 0, three
+// workers the others. A peer's best case, without any framework's hand-out.
+class SpinningPool {
+ public:
+  SpinningPool() {
+    for (int i = 1; i < kPoolThreads; ++i) {
+      workers_.emplace_back([this, i] { Work(i); });
+    }
+  }
+  ~SpinningPool() {
+    stop_.store(true, std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
+    for (std::thread& t : workers_) t.join();
+  }
+  SpinningPool(const SpinningPool&) = delete;
+  SpinningPool& operator=(const SpinningPool&) = delete;
+
+  // Runs band(0) .. band(kPoolThreads - 1), one per thread.
+  template <typename Band>
+  void Run(Band& band) {
+    task_ = [](void* context, int index) {
+      (*static_cast<Band*>(context))(index);
+    };
+    context_ = &band;
+    pending_.store(kPoolThreads - 1, std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
+    band(0);
+    while (pending_.load(std::memory_order_acquire) != 0) {
+      TINTWELL_BENCH_SPIN_PAUSE();
+    }
+  }
+
+ private:
+  void Work(int index) {
+    uint64_t seen = 0;
+    for (;;) {
+      uint64_t now;
+      while ((now = generation_.load(std::memory_order_acquire)) == seen) {
+        TINTWELL_BENCH_SPIN_PAUSE();
+      }
+      seen = now;
+      if (stop_.load(std::memory_order_relaxed)) return;
+      task_(context_, index);
+      pending_.fetch_sub(1, std::memory_order_release);
+    }
+  }
+
+  std::atomic<uint64_t> generation_{0};
+  std::atomic<int> pending_{0};
+  std::atomic<bool> stop_{false};
+  void (*task_)(void*, int) = nullptr;
+  void* context_ = nullptr;
+  std::vector<std::thread> workers_;
+};
+
+// libyuv's BT.601 encode of rows [first, first + rows) of `f`.
+void LibyuvEncodeRows(const tintwell_bench::Libyuv& lib, Frames& f, int first,
+                      int rows) {
+  const int w = f.width, cw = f.ChromaStride();
+  lib.argb_to_i420(f.bgra.data() + size_t(first) * w * 4, w * 4,
+                   f.Y() + size_t(first) * w, w,
+                   f.U() + size_t(first / 2) * cw, cw,
+                   f.V() + size_t(first / 2) * cw, cw, w, rows);
+}
+
+// 1080 rows: four bands of 270, even, so chroma rows split with them.
+constexpr int kEncode4Band = kEncode4Height / kPoolThreads;
+
+void BM_Encode4Libyuv(benchmark::State& state,
+                      tintwell_bench::LibyuvPeer peer, CallMode mode) {
+  const tintwell_bench::PeerLevel held(peer);
+  Frames f(kEncode4Width, kEncode4Height);
+  SpinningPool pool;
+  auto band = [&](int b) {
+    LibyuvEncodeRows(*peer.lib, f, b * kEncode4Band, kEncode4Band);
+  };
+  tintwell_bench::RunCalls(state, mode, FrameSpans(f),
+                           [&] { pool.Run(band); });
+  Count(state, f.width, f.height);
+}
+
+void BM_Encode4LibyuvFramework(benchmark::State& state,
+                               tintwell_bench::LibyuvPeer peer, CallMode mode) {
+  const tintwell_bench::PeerLevel held(peer);
+  Frames f(kEncode4Width, kEncode4Height);
+  tintwell_bench::RunCalls(state, mode, FrameSpans(f), [&] {
+    cv::parallel_for_(
+        cv::Range(0, kPoolThreads),
+        [&](const cv::Range& r) {
+          for (int b = r.start; b < r.end; ++b) {
+            LibyuvEncodeRows(*peer.lib, f, b * kEncode4Band, kEncode4Band);
+          }
+        },
+        kPoolThreads);
+  });
+  Count(state, f.width, f.height);
+}
+
+// The banded export at `level`; the level chosen before is chosen again
+// afterwards, for the benchmarks that take the default.
+void BM_Encode4Tintwell(benchmark::State& state, tintwell::ProcessorLevel level,
+                        CallMode mode) {
+  const tintwell::ProcessorLevel before = tintwell::ChosenLevel();
+  if (!tintwell::testing::ForceProcessorLevel(level)) {
+    state.SkipWithError("level not supported on this processor");
+    return;
+  }
+  Frames f(kEncode4Width, kEncode4Height);
+  tintwell_bench::RunCalls(state, mode, FrameSpans(f), [&] {
+    benchmark::DoNotOptimize(BGRAToYUV420(
+        f.Y(), f.width, f.U(), f.ChromaStride(), f.V(), f.ChromaStride(),
+        f.bgra.data(), f.width, f.height, TINTWELL_BT601));
+  });
+  tintwell::testing::ForceProcessorLevel(before);
+  Count(state, f.width, f.height);
+}
+
+void RegisterEncode4() {
+  const std::string at = "/" + std::to_string(kEncode4Width) + "x" +
+                         std::to_string(kEncode4Height) + "/";
+  for (const CallMode mode : {CallMode::kHot, CallMode::kCold}) {
+    const std::string suffix = at + tintwell_bench::CallModeName(mode);
+    const auto add = [&](const std::string& who, auto... args) {
+      return tintwell_bench::RegisterInMode("Encode4/" + who + suffix, mode,
+                                            args...);
+    };
+    for (int l = 0; l < tintwell::kProcessorLevelCount; ++l) {
+      const auto level = static_cast<tintwell::ProcessorLevel>(l);
+      add(tintwell::ProcessorLevelName(level), BM_Encode4Tintwell, level,
+          mode);
+    }
+    const std::vector<tintwell_bench::LibyuvPeer> peers =
+        tintwell_bench::LibyuvPeers();
+    for (const tintwell_bench::LibyuvPeer& peer : peers) {
+      add(peer.name, BM_Encode4Libyuv, peer, mode);
+    }
+    add(std::string(peers.front().name) + "_framework",
+        BM_Encode4LibyuvFramework, peers.front(), mode);
+#if defined(TINTWELL_BENCH_HAS_IMGPROC)
+    add("opencv4", BM_OpenCV4In, kEncode, mode)->Args({1920, 1080});
+#endif
+    add("stream4", BM_Stream4In, kEncode, mode)->Args({1920, 1080});
+  }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 }
@@ -413,6 +580,7 @@ void Register() {
       }
     }
   }
+  RegisterEncode4();
   benchmark::RegisterBenchmark("Framework", BM_Framework)
       ->Unit(benchmark::kMicrosecond)
       ->UseRealTime();

@@ -8,7 +8,6 @@
 // call_modes.h). Names: <build>/<function>/<size>/<mode>, where build is
 // "linked" or "system"; the linked build's origin is printed in the context.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <libyuv.h>
 
 #include <cstdint>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "call_modes.h"
+#include "libyuv_peers.h"
 #include "tintwell.h"
 
 namespace {
@@ -28,47 +28,7 @@ using tintwell_bench::CallMode;
 using tintwell_bench::RunCalls;
 using tintwell_bench::Span;
 
-// The libyuv functions compared, from one build.
-struct Libyuv {
-  decltype(&libyuv::I420ToARGBMatrix) i420_to_argb_matrix;
-  decltype(&libyuv::I420ToRGB24) i420_to_rgb24;
-  decltype(&libyuv::ARGBToI420) argb_to_i420;
-  decltype(&libyuv::ARGBToJ420) argb_to_j420;
-  decltype(&libyuv::RGB24ToARGB) rgb24_to_argb;
-  decltype(&libyuv::ARGBToRGB24) argb_to_rgb24;
-  const libyuv::YuvConstants* bt601;
-};
-
-const Libyuv kLinked = {libyuv::I420ToARGBMatrix, libyuv::I420ToRGB24,
-                        libyuv::ARGBToI420,       libyuv::ARGBToJ420,
-                        libyuv::RGB24ToARGB,      libyuv::ARGBToRGB24,
-                        &libyuv::kYuvI601Constants};
-
-template <typename T>
-bool Resolve(void* lib, const char* name, T* out) {
-  *out = reinterpret_cast<T>(dlsym(lib, name));
-  return *out != nullptr;
-}
-
-// The system's libyuv, bound to its own definitions (RTLD_DEEPBIND), not
-// to the linked copy's; false when it is not installed.
-bool LoadSystem(Libyuv* out) {
-#if defined(TINTWELL_SYSTEM_LIBYUV_PATH)
-  void* lib = dlopen(TINTWELL_SYSTEM_LIBYUV_PATH,
-                     RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
-  if (lib == nullptr) return false;
-  return Resolve(lib, "I420ToARGBMatrix", &out->i420_to_argb_matrix) &&
-         Resolve(lib, "I420ToRGB24", &out->i420_to_rgb24) &&
-         Resolve(lib, "ARGBToI420", &out->argb_to_i420) &&
-         Resolve(lib, "ARGBToJ420", &out->argb_to_j420) &&
-         Resolve(lib, "RGB24ToARGB", &out->rgb24_to_argb) &&
-         Resolve(lib, "ARGBToRGB24", &out->argb_to_rgb24) &&
-         Resolve(lib, "kYuvI601Constants", &out->bt601);
-#else
-  (void)out;
-  return false;
-#endif
-}
+using tintwell_bench::Libyuv;
 
 struct Frames {
   Frames(int w, int h)
@@ -209,9 +169,8 @@ void BM_Export(benchmark::State& state, bool banded, CallMode mode) {
 }
 
 int RegisterAll() {
-  static Libyuv system;
-  const bool have_system = TINTWELL_LIBYUV_LINKED_IS_SYSTEM == 0 &&
-                           LoadSystem(&system);
+  const Libyuv* system = tintwell_bench::SystemLibyuv();
+  const bool have_system = system != nullptr;
   benchmark::AddCustomContext("libyuv_linked", TINTWELL_LIBYUV_LINKED);
   benchmark::AddCustomContext(
       "libyuv_system", have_system ? TINTWELL_SYSTEM_LIBYUV_PATH_TEXT
@@ -221,8 +180,8 @@ int RegisterAll() {
     const char* name;
     const Libyuv* lib;
   };
-  std::vector<Build> builds = {{"linked", &kLinked}};
-  if (have_system) builds.push_back({"system", &system});
+  std::vector<Build> builds = {{"linked", &tintwell_bench::LinkedLibyuv()}};
+  if (have_system) builds.push_back({"system", system});
   for (const CallMode mode : {CallMode::kHot, CallMode::kCold}) {
     const std::string mode_name = tintwell_bench::CallModeName(mode);
     const std::string below = "/1918x1078/" + mode_name;

@@ -1,12 +1,11 @@
 // Repacking and BMP writing at 1920 x 1080 against peers measured in the same
-// run: libyuv's RGB24ToARGB / ARGBToRGB24 and memcpy for the repacking (the
-// exports and every level's row kernels, called hot and cold; see
-// call_modes.h), one fwrite of the same bytes for the BMP writer. Compare
+// run: libyuv's RGB24ToARGB / ARGBToRGB24 of each build (libyuv_peers.h:
+// clang-built at its full level and held to AVX2, Debian's) and memcpy for
+// the repacking (the exports and every level's row kernels, called hot and
+// cold; see call_modes.h), one fwrite of the same bytes for the BMP writer. Compare
 // the times of neighbouring benchmarks; each reports the bytes it writes per
 // second.
 #include <benchmark/benchmark.h>
-#include <libyuv/convert_argb.h>
-#include <libyuv/convert_from_argb.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "call_modes.h"
+#include "libyuv_peers.h"
 #include "packed/repack_rows.h"
 #include "tintwell.h"
 
@@ -53,21 +53,23 @@ void RunRepack(benchmark::State& state, CallMode mode, size_t src_bytes,
   Finish(state, dst_bytes);
 }
 
+using LibyuvRepack = decltype(tintwell_bench::Libyuv::rgb24_to_argb);
+
 // One direction of the repacking: its export, libyuv's function, the row
 // kernels of each level and the pixel sizes.
 struct Direction {
   const char* name;
   int32_t (*export_fn)(uint8_t*, int32_t, int32_t, const uint8_t*, int32_t,
                        int32_t);
-  int (*libyuv_fn)(const uint8_t*, int, uint8_t*, int, int, int);
+  LibyuvRepack tintwell_bench::Libyuv::*libyuv_fn;
   void (*const tintwell::RepackRows::*kernel)(const uint8_t*, uint8_t*,
                                                ptrdiff_t);
   int src_pixel, dst_pixel;
 };
 const Direction kDirections[] = {
-    {"BGRToBGRA", BGRToBGRA, libyuv::RGB24ToARGB,
+    {"BGRToBGRA", BGRToBGRA, &tintwell_bench::Libyuv::rgb24_to_argb,
      &tintwell::RepackRows::bgr_to_bgra, 3, 4},
-    {"BGRAToBGR", BGRAToBGR, libyuv::ARGBToRGB24,
+    {"BGRAToBGR", BGRAToBGR, &tintwell_bench::Libyuv::argb_to_rgb24,
      &tintwell::RepackRows::bgra_to_bgr, 4, 3},
 };
 
@@ -79,11 +81,14 @@ void BM_Export(benchmark::State& state, const Direction& d, CallMode mode) {
             });
 }
 
-void BM_Libyuv(benchmark::State& state, const Direction& d, CallMode mode) {
+void BM_Libyuv(benchmark::State& state, const Direction& d,
+               tintwell_bench::LibyuvPeer peer, CallMode mode) {
+  const tintwell_bench::PeerLevel held(peer);
+  const LibyuvRepack repack = peer.lib->*d.libyuv_fn;
   RunRepack(state, mode, size_t{kWidth} * kHeight * d.src_pixel,
             size_t{kWidth} * kHeight * d.dst_pixel,
             [&](const uint8_t* src, uint8_t* dst) {
-              d.libyuv_fn(src, kWidth * d.src_pixel, dst, kWidth * d.dst_pixel,
+              repack(src, kWidth * d.src_pixel, dst, kWidth * d.dst_pixel,
                           kWidth, kHeight);
             });
 }
@@ -116,22 +121,32 @@ void BM_Memcpy(benchmark::State& state, size_t bytes, CallMode mode) {
             });
 }
 
-// Names: <direction>/<tintwell, libyuv or level>/<mode>, memcpy/<size>/<mode>.
+// Names: <direction>/<tintwell, libyuv build or level>/1920x1080/<mode>,
+// memcpy/<size>/1920x1080/<mode>.
 int RegisterRepacking() {
   for (CallMode mode : {CallMode::kHot, CallMode::kCold}) {
-    const std::string at = std::string("/") + tintwell_bench::CallModeName(mode);
+    const std::string at =
+        std::string("/1920x1080/") + tintwell_bench::CallModeName(mode);
     for (const Direction& d : kDirections) {
-      const std::string name = d.name;
-      tintwell_bench::RegisterInMode(name + "/tintwell" + at, mode, BM_Export, d, mode);
-      tintwell_bench::RegisterInMode(name + "/libyuv" + at, mode, BM_Libyuv, d, mode);
+      const std::string name = std::string(d.name) + "/";
+      tintwell_bench::RegisterInMode(name + "tintwell" + at, mode, BM_Export,
+                                     d, mode);
+      for (const tintwell_bench::LibyuvPeer& peer :
+           tintwell_bench::LibyuvPeers()) {
+        tintwell_bench::RegisterInMode(name + peer.name + at, mode, BM_Libyuv,
+                                       d, peer, mode);
+      }
       for (int l = 0; l < tintwell::kProcessorLevelCount; ++l) {
         const auto level = static_cast<tintwell::ProcessorLevel>(l);
-        tintwell_bench::RegisterInMode(name + "/" + tintwell::ProcessorLevelName(level) + at, mode,
-                 BM_Level, d, level, mode);
+        tintwell_bench::RegisterInMode(
+            name + tintwell::ProcessorLevelName(level) + at, mode, BM_Level, d,
+            level, mode);
       }
     }
-    tintwell_bench::RegisterInMode("memcpy/BGRA_frame" + at, mode, BM_Memcpy, kBgraBytes, mode);
-    tintwell_bench::RegisterInMode("memcpy/BGR_frame" + at, mode, BM_Memcpy, kBgrBytes, mode);
+    tintwell_bench::RegisterInMode("memcpy/BGRA_frame" + at, mode, BM_Memcpy,
+                                   kBgraBytes, mode);
+    tintwell_bench::RegisterInMode("memcpy/BGR_frame" + at, mode, BM_Memcpy,
+                                   kBgrBytes, mode);
   }
   return 0;
 }

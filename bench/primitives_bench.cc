@@ -1,5 +1,7 @@
 // Single-thread speed of the decoder and the four encoders at every level
-// this processor runs, against libyuv, OpenCV and memcpy of the same bytes,
+// this processor runs, against each libyuv build (libyuv_peers.h: the
+// clang-built one at its full level and held to AVX2, Debian's), OpenCV and
+// memcpy of the same bytes,
 // on frames of random content at 1918 x 1078 (just below the banding
 // threshold) and 3840 x 2160, each called hot, cold and (at 1918 x 1078)
 // paced; see call_modes.h. Names: <conversion>/<level or peer>/<size>/<mode>.
@@ -24,6 +26,9 @@
 #include <vector>
 
 #include "call_modes.h"
+#if defined(TINTWELL_BENCH_PEERS)
+#include "libyuv_peers.h"
+#endif
 #include "primitives/primitives.h"
 #include "primitives/dispatch.h"
 
@@ -139,11 +144,15 @@ void BM_Decode(benchmark::State& state, ProcessorLevel level, int size_index,
 }
 
 #if defined(TINTWELL_BENCH_PEERS)
-using LibyuvEncoder = int (*)(const uint8_t*, int, uint8_t*, int, uint8_t*, int,
-                              uint8_t*, int, int, int);
+using tintwell_bench::LibyuvPeer;
+using LibyuvEncoder = decltype(tintwell_bench::Libyuv::argb_to_i420);
 
-void BM_LibyuvEncode(benchmark::State& state, LibyuvEncoder encode,
+// libyuv's BT.601 encoders: limited range (ARGBToI420), full (ARGBToJ420).
+void BM_LibyuvEncode(benchmark::State& state, LibyuvPeer peer, bool full_range,
                      int size_index, CallMode mode) {
+  const tintwell_bench::PeerLevel held(peer);
+  const LibyuvEncoder encode =
+      full_range ? peer.lib->argb_to_j420 : peer.lib->argb_to_i420;
   Frames& f = FramesOf(size_index);
   const FrameSize s = f.size;
   RunCalls(state, mode, f.EncodeSpans(), [&] {
@@ -154,14 +163,15 @@ void BM_LibyuvEncode(benchmark::State& state, LibyuvEncoder encode,
   CountPixels(state, s);
 }
 
-void BM_LibyuvI420ToRGB24(benchmark::State& state, int size_index,
-                          CallMode mode) {
+void BM_LibyuvI420ToRGB24(benchmark::State& state, LibyuvPeer peer,
+                          int size_index, CallMode mode) {
+  const tintwell_bench::PeerLevel held(peer);
   Frames& f = FramesOf(size_index);
   const FrameSize s = f.size;
   RunCalls(state, mode, f.DecodeSpans(), [&] {
-    libyuv::I420ToRGB24(f.y.data(), s.width, f.u.data(), s.ChromaWidth(),
-                        f.v.data(), s.ChromaWidth(), f.bgr.data(), 3 * s.width,
-                        s.width, s.height);
+    peer.lib->i420_to_rgb24(f.y.data(), s.width, f.u.data(), s.ChromaWidth(),
+                            f.v.data(), s.ChromaWidth(), f.bgr.data(),
+                            3 * s.width, s.width, s.height);
   });
   CountPixels(state, s);
 }
@@ -258,12 +268,15 @@ int RegisterAll() {
                  mode);
       }
 #if defined(TINTWELL_BENCH_PEERS)
-      tintwell_bench::RegisterInMode("libyuv/ARGBToI420" + at, mode, BM_LibyuvEncode,
-               libyuv::ARGBToI420, si, mode);
-      tintwell_bench::RegisterInMode("libyuv/ARGBToJ420" + at, mode, BM_LibyuvEncode,
-               libyuv::ARGBToJ420, si, mode);
-      tintwell_bench::RegisterInMode("libyuv/I420ToRGB24" + at, mode, BM_LibyuvI420ToRGB24, si,
-               mode);
+      for (const LibyuvPeer& peer : tintwell_bench::LibyuvPeers()) {
+        const std::string by = std::string(peer.name) + "/";
+        tintwell_bench::RegisterInMode(by + "ARGBToI420" + at, mode,
+                                       BM_LibyuvEncode, peer, false, si, mode);
+        tintwell_bench::RegisterInMode(by + "ARGBToJ420" + at, mode,
+                                       BM_LibyuvEncode, peer, true, si, mode);
+        tintwell_bench::RegisterInMode(by + "I420ToRGB24" + at, mode,
+                                       BM_LibyuvI420ToRGB24, peer, si, mode);
+      }
       tintwell_bench::RegisterInMode("opencv/BGRA2YUV_I420" + at, mode, BM_OpenCvBgraToI420, si,
                mode);
       tintwell_bench::RegisterInMode("opencv/YUV2BGR_I420" + at, mode, BM_OpenCvI420ToBgr, si, mode);
