@@ -18,8 +18,10 @@
 //               (libyuv_peers.h) in four bands on a pool of four spinning
 //               threads (no framework between a call and its bands), the
 //               clang-built one also on OpenCV's framework as the export
-//               uses it, OpenCV with four threads and the four-band stream.
-//               Names: Encode4/<level or peer>/1920x1080/<mode>.
+//               uses it, OpenCV with four threads and the four-band stream;
+//   Encode4Pool the same bands of Tintwell's encoder at every level on the
+//               spinning pool. Names: Encode4[Pool]/<level or
+//               peer>/1920x1080/<mode>.
 // Items are pixels, so the per-pixel rates compare across frame sizes. The
 // primitives are initialized first, so encodes take the vector path a
 // process has after its first decode.
@@ -481,6 +483,39 @@ void BM_Encode4Tintwell(benchmark::State& state, tintwell::ProcessorLevel level,
   Count(state, f.width, f.height);
 }
 
+// The same bands of the encoder at `level` on the spinning pool: the
+// kernels' four-thread time without OpenCV's framework, for comparing with
+// libyuv on that pool.
+void BM_Encode4TintwellPool(benchmark::State& state,
+                            tintwell::ProcessorLevel level, CallMode mode) {
+  const tintwell::ProcessorLevel before = tintwell::ChosenLevel();
+  if (!tintwell::testing::ForceProcessorLevel(level)) {
+    state.SkipWithError("level not supported on this processor");
+    return;
+  }
+  Frames f(kEncode4Width, kEncode4Height);
+  const int w = f.width, cw = f.ChromaStride();
+  auto band = [&](int b) {
+    const size_t first = size_t(b) * kEncode4Band;
+    const tintwell::PlanarImage<uint8_t> planes = {
+        {f.Y() + first * w, f.U() + first / 2 * cw, f.V() + first / 2 * cw},
+        {w, cw, cw},
+        w,
+        kEncode4Band};
+    const tintwell::PackedImage<const uint8_t> bgra = {
+        f.bgra.data() + first * w * tintwell::kBgraPixelBytes,
+        w * tintwell::kBgraPixelBytes, w, kEncode4Band,
+        tintwell::PixelLayout::kBgra};
+    benchmark::DoNotOptimize(
+        tintwell::sliceBGRAToYUV420(planes, bgra, TINTWELL_BT601));
+  };
+  SpinningPool pool;
+  tintwell_bench::RunCalls(state, mode, FrameSpans(f),
+                           [&] { pool.Run(band); });
+  tintwell::testing::ForceProcessorLevel(before);
+  Count(state, f.width, f.height);
+}
+
 void RegisterEncode4() {
   const std::string at = "/" + std::to_string(kEncode4Width) + "x" +
                          std::to_string(kEncode4Height) + "/";
@@ -494,6 +529,13 @@ void RegisterEncode4() {
       const auto level = static_cast<tintwell::ProcessorLevel>(l);
       add(tintwell::ProcessorLevelName(level), BM_Encode4Tintwell, level,
           mode);
+    }
+    for (int l = 0; l < tintwell::kProcessorLevelCount; ++l) {
+      const auto level = static_cast<tintwell::ProcessorLevel>(l);
+      tintwell_bench::RegisterInMode(
+          std::string("Encode4Pool/") + tintwell::ProcessorLevelName(level) +
+              suffix,
+          mode, BM_Encode4TintwellPool, level, mode);
     }
     const std::vector<tintwell_bench::LibyuvPeer> peers =
         tintwell_bench::LibyuvPeers();

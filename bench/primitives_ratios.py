@@ -1,15 +1,24 @@
 #!/usr/bin/env python3
-"""Runs primitives_bench once and prints time ratios against the peers
-measured in the same run (median of the repetitions), one table per frame
-size and call mode (hot, cold, paced; see bench/call_modes.h).
+"""Runs primitives_bench, packed_bench or banded_bench once and prints time
+ratios against the peers measured in the same run (median of the
+repetitions), one table per frame size and call mode (hot, cold, paced; see
+bench/call_modes.h).
 
-    bench/primitives_ratios.py [path/to/primitives_bench] [repetitions]
+    bench/primitives_ratios.py [path/to/bench] [repetitions] [min time s]
 
-Ratios below 1.0 mean Tintwell is faster. /stream is the time of moving the
-conversion's bytes alone (reads and ordinary stores, no arithmetic): near
-1.0 the conversion is as fast as memory lets it be. Pass extra benchmark flags through
-the BENCH_FLAGS environment variable, for example
-BENCH_FLAGS=--benchmark_filter=/3840x2160/cold to run one table only.
+For each conversion and Tintwell level, "best peer" is the fastest peer a
+processor of that level would run: at avx512, every build at its full level
+(libyuv_clang with its AVX-512 rows); at avxvnni and below, as on a processor
+without AVX-512, libyuv_clang_avx2 (the same build held to AVX2) in its
+place. Debian's libyuv (built with GCC, no AVX-512 rows) and OpenCV count at
+every level. Ratios below 1.0 mean Tintwell is faster. /floor is the time of
+moving the conversion's bytes alone (reads and ordinary stores, no
+arithmetic, or memcpy for repacking): near 1.0 the conversion is as fast as
+memory lets it be. "cv" is the larger coefficient of variation of the two
+sides of /best across the repetitions: the noise of that ratio.
+
+Pass extra benchmark flags through the BENCH_FLAGS environment variable, for
+example BENCH_FLAGS=--benchmark_filter=/3840x2160/cold to run one table only.
 """
 import json
 import os
@@ -17,26 +26,80 @@ import subprocess
 import sys
 
 bench = sys.argv[1] if len(sys.argv) > 1 else "build/release/bench/primitives_bench"
-reps = sys.argv[2] if len(sys.argv) > 2 else "10"
+reps = sys.argv[2] if len(sys.argv) > 2 else "9"
+min_time = sys.argv[3] if len(sys.argv) > 3 else "0.1"
 # Repetitions run interleaved in random order, so slow drifts of a shared
 # machine spread over all benchmarks alike.
 cmd = [bench, "--benchmark_format=json", "--benchmark_repetitions=" + reps,
+       "--benchmark_min_time=" + min_time,
        "--benchmark_enable_random_interleaving=true",
-       "--benchmark_report_aggregates_only=true"] + os.environ.get("BENCH_FLAGS", "").split()
+       "--benchmark_report_aggregates_only=true"]
+extra = os.environ.get("BENCH_FLAGS", "").split()
+# banded_bench: the four-thread encode rows unless a filter is given.
+if bench.endswith("banded_bench") and not any("filter" in f for f in extra):
+    extra.append("--benchmark_filter=^Encode4")
+cmd += extra
 report = json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True).stdout)
 
-# run_name is <conversion>/<level or peer>/<size>/<mode>[/manual_time].
-median = {}
+# run_name is <conversion or peer>/<level or function>/<size>/<mode>[/...].
+median, cv = {}, {}
 tables = []
 for b in report["benchmarks"]:
-    if b.get("aggregate_name") != "median" or b.get("error_occurred"):
+    if b.get("error_occurred"):
         continue
     parts = b["run_name"].split("/")
+    if len(parts) < 4:
+        continue
     key = "/".join(parts[:4])
-    median[key] = b["real_time"]  # microseconds
+    if b.get("aggregate_name") == "median":
+        median[key] = b["real_time"]  # microseconds
+    elif b.get("aggregate_name") == "cv":
+        cv[key] = b["real_time"]
+    else:
+        continue
     table = "/".join(parts[2:4])
     if table not in tables:
         tables.append(table)
+
+LEVELS = ["avx512", "avxvnni", "avx2", "sse4.1", "baseline"]
+FULL_LEVELS = {"avx512", "tintwell"}  # tintwell: the export at its own level
+
+# Per conversion: the peers of the same work (<peer>/<function> or
+# <conversion>/<peer>) and the floor.
+ENCODE_LIMITED = ["%s/ARGBToI420", "opencv/BGRA2YUV_I420"]
+ENCODE_FULL = ["%s/ARGBToJ420", "opencv/BGRA2YUV_I420"]
+DECODE = ["%s/I420ToRGB24", "opencv/YUV2BGR_I420"]
+ROWS = [
+    ("EncodeBT709", ENCODE_LIMITED, "stream/encode_bytes"),
+    ("EncodeBT601", ENCODE_LIMITED, "stream/encode_bytes"),
+    ("EncodeBT709Full", ENCODE_FULL, "stream/encode_bytes"),
+    ("EncodeBT601Full", ENCODE_FULL, "stream/encode_bytes"),
+    ("DecodeBT601ToBGR", DECODE, "stream/decode_bytes"),
+    ("BGRToBGRA", ["BGRToBGRA/%s"], "memcpy/BGRA_frame"),
+    ("BGRAToBGR", ["BGRAToBGR/%s"], "memcpy/BGR_frame"),
+    ("Encode4", ["Encode4/%s", "Encode4/%s_framework", "Encode4/opencv4"],
+     "Encode4/stream4"),
+    ("Encode4Pool", ["Encode4/%s", "Encode4/opencv4"], "Encode4/stream4"),
+]
+LIBYUV_BUILDS = ["libyuv_clang", "libyuv_clang_avx2", "libyuv_debian",
+                 "libyuv_debian_avx2"]
+
+
+def peer_runs_at(peer, level):
+    """Whether a processor of Tintwell's `level` would run this peer."""
+    held = "_avx2" in peer
+    full_only = "libyuv_clang" in peer and not held
+    if level in FULL_LEVELS:
+        return not held
+    return not full_only
+
+
+def peers_of(patterns):
+    names = []
+    for pattern in patterns:
+        for build in (LIBYUV_BUILDS if "%s" in pattern else [None]):
+            names.append(pattern % build if build else pattern)
+    return names
 
 
 def ratio(ours, peer):
@@ -45,36 +108,49 @@ def ratio(ours, peer):
     return "%6.2f" % (median[ours] / median[peer])
 
 
-levels = ["avx512", "avxvnni", "avx2", "sse4.1", "baseline"]
-rows = [
-    ("EncodeBT709", "libyuv/ARGBToI420", "opencv/BGRA2YUV_I420", "stream/encode_bytes"),
-    ("EncodeBT601", "libyuv/ARGBToI420", "opencv/BGRA2YUV_I420", "stream/encode_bytes"),
-    ("EncodeBT709Full", "libyuv/ARGBToJ420", "opencv/BGRA2YUV_I420", "stream/encode_bytes"),
-    ("EncodeBT601Full", "libyuv/ARGBToJ420", "opencv/BGRA2YUV_I420", "stream/encode_bytes"),
-    ("DecodeBT601ToBGR", "libyuv/I420ToRGB24", "opencv/YUV2BGR_I420", "stream/decode_bytes"),
-]
-peers = ["libyuv/ARGBToI420", "libyuv/ARGBToJ420", "libyuv/I420ToRGB24",
-         "opencv/BGRA2YUV_I420", "opencv/YUV2BGR_I420", "stream/encode_bytes",
-         "stream/decode_bytes", "memcpy/BGRA_frame", "memcpy/BGR_frame"]
+def column(peers, level, word):
+    """The peer of this level whose name contains `word`, if measured."""
+    for p in peers:
+        if word in p and peer_runs_at(p, level):
+            return p
+    return None
 
-print("one thread, median of %s repetitions; time ratios (ours / peer)" % reps)
+
+print("one thread unless said, median of %s repetitions; time ratios (ours / peer)" % reps)
 for table in tables:
     size, mode = table.split("/")
-    print()
-    print("%s, %s" % (size, mode))
-    print("%-17s %-8s %9s %8s %8s %8s %8s" %
-          ("conversion", "level", "time us", "/libyuv", "/opencv", "/stream", "/base"))
-    for name, libyuv, opencv, copy in rows:
-        for level in levels:
+    lines = []
+    for name, patterns, floor in ROWS:
+        peers = [p for p in peers_of(patterns) if p + "/" + table in median]
+        if not peers:
+            continue
+        for level in LEVELS + ["tintwell"]:
             ours = "%s/%s/%s" % (name, level, table)
             if ours not in median:
                 continue
-            print("%-17s %-8s %9.0f %8s %8s %8s %8s" % (
-                name, level, median[ours],
-                ratio(ours, libyuv + "/" + table), ratio(ours, opencv + "/" + table),
-                ratio(ours, copy + "/" + table),
-                ratio(ours, "%s/baseline/%s" % (name, table))))
-    for peer in peers:
-        key = peer + "/" + table
-        if key in median:
-            print("%-26s %9.0f us" % (peer, median[key]))
+            eligible = [p for p in peers if peer_runs_at(p, level)]
+            best = min(eligible, key=lambda p: median[p + "/" + table])
+            best_key = best + "/" + table
+            noise = max(cv.get(ours, 0), cv.get(best_key, 0))
+            cells = []
+            for word in ("libyuv_clang", "libyuv_debian", "opencv"):
+                p = column(peers, level, word)
+                cells.append(ratio(ours, p + "/" + table) if p else "   -  ")
+            lines.append("%-17s %-8s %8.0f  %-30s %6s %8s %8s %8s %7s %5.1f%%" % (
+                name, level, median[ours], best, ratio(ours, best_key),
+                cells[0], cells[1], cells[2], ratio(ours, floor + "/" + table),
+                100 * noise))
+    if not lines:
+        continue
+    print()
+    print("%s, %s" % (size, mode))
+    print("%-17s %-8s %8s  %-30s %6s %8s %8s %8s %7s %6s" % (
+        "conversion", "level", "time us", "best peer", "/best", "/clang",
+        "/debian", "/opencv", "/floor", "cv"))
+    for line in lines:
+        print(line)
+    for key in sorted(k for k in median if k.endswith("/" + table)):
+        who = key.split("/")
+        if who[1] in LEVELS or who[1] == "tintwell":
+            continue
+        print("  %-40s %9.1f us" % ("/".join(who[:2]), median[key]))
