@@ -59,30 +59,16 @@ else
 fi
 
 # Google Benchmark's sources from Debian, for the primitives benchmark: the
-# host's library does not link into AArch64 programs. Fetched once into the
-# build tree (never into the sources), with a deb-src entry made from the
-# machine's own Debian entries where none is configured.
-benchmark_version=1.7.1-1
-deps=$build-deps
-benchmark_dir=$deps/benchmark-${benchmark_version%-*}
-if [ ! -f "$benchmark_dir/CMakeLists.txt" ]; then
-  if ! apt-cache showsrc benchmark 2>/dev/null | grep -q '^Package:' &&
-      [ "$(id -u)" -eq 0 ] && [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed -n '/^Types:.*\bdeb\b/,/^$/p' /etc/apt/sources.list.d/debian.sources |
-      sed 's/^Types:.*/Types: deb-src/' \
-      >/etc/apt/sources.list.d/tintwell-deb-src.sources
-    apt-get -o DPkg::Lock::Timeout=900 update -qq || true
-  fi
-  mkdir -p "$deps"
-  (cd "$deps" && apt-get source -qq "benchmark=$benchmark_version" \
-     >/dev/null 2>&1) || true
-fi
+# host's library does not link into AArch64 programs. Fetched once by
+# scripts/build-deps.sh into its cache (never into the sources), through its
+# own apt state: the system's apt configuration is left as it is.
 bench_option=()
-if [ -f "$benchmark_dir/CMakeLists.txt" ]; then
-  bench_option=(-DTINTWELL_BENCHMARK_SOURCE_DIR="$PWD/$benchmark_dir")
+if scripts/build-deps.sh aarch64; then
+  bench_option=(-DTINTWELL_BENCHMARK_SOURCE_DIR="$(scripts/build-deps.sh \
+    --source-dir benchmark)")
 else
-  echo "primitives benchmark not built: Debian's benchmark" \
-    "$benchmark_version sources could not be fetched"
+  echo "primitives benchmark not built: Google Benchmark's sources could" \
+    "not be fetched (scripts/build-deps.sh aarch64)"
 fi
 
 qemu=$(command -v qemu-aarch64 || command -v qemu-aarch64-static)
