@@ -14,28 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/aarch64
 
-installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
-}
-# qemu-user-binfmt conflicts with qemu-user-static, whose emulator and
-# handler serve as well where it is installed: it stays.
-packages=(g++-aarch64-linux-gnu binfmt-support googletest cmake ninja-build)
-if ! installed qemu-user-static; then
-  packages+=(qemu-user qemu-user-binfmt)
-fi
-missing=()
-for p in "${packages[@]}"; do
-  installed "$p" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  echo "Installing: ${missing[*]}"
-  apt_get=("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900)
-  "${apt_get[@]}" update -qq
-  DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" install -y -qq \
-    --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh --aarch64
 
 # The handler systemd-binfmt would register at boot, where systemd does not
 # run (containers, CI machines): only the AArch64 one, and only if absent.
