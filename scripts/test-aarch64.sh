@@ -64,14 +64,8 @@ if command -v clang-tidy >/dev/null; then
   scripts/static-checks.sh "$build"
 fi
 
-# What ran and what was skipped, from the programs' own output.
-log=$build/Testing/Temporary/LastTest.log
-echo "processor levels that passed under qemu-aarch64, exhaustive sweeps in" \
-  "full:" "$(sed -n 's|^\[       OK \] Levels/[^ ]*/\([a-z0-9_]*\) (.*|\1|p' \
-               "$log" | awk '!seen[$0]++' | tr '\n' ' ')"
-awk '/^\[ RUN      \]/ { name = $4 }
-     skipped { print "skipped under qemu-aarch64: " name ": " $0; skipped = 0 }
-     /: Skipped$/ { skipped = 1 }' "$log"
+scripts/test-log-summary.sh "$build/Testing/Temporary/LastTest.log" \
+  "under qemu-aarch64"
 
 # The benchmark runs under the emulator, hot and with the caches emptied
 # first (cold), once per conversion: a check that it works here, not a
