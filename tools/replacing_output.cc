@@ -213,7 +213,7 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
   }
   fs::path native;
   if (!NativePath(path, &native)) {
-    *error = "output name '" + path + "' is not valid text";
+    *error = "output name " + QuotedOutput(path) + " is not valid text";
     return false;
   }
   std::error_code ec;
@@ -221,7 +221,7 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
   if (fs::exists(status) &&
       (!fs::is_regular_file(status) || IsDeviceName(path))) {
     if (fs::is_directory(status)) {
-      *error = "cannot write '" + path + "': it is a directory";
+      *error = "cannot write " + QuotedOutput(path) + ": it is a directory";
       return false;
     }
     // A device or FIFO is written where it is: it has no bytes to keep.
@@ -233,7 +233,7 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
         return false;
       }
     } else if (!ToLibraryPath(native, &library_path_)) {
-      *error = "output name '" + path + "' is not valid text";
+      *error = "output name " + QuotedOutput(path) + " is not valid text";
       return false;
     }
     begun_ = true;
@@ -244,7 +244,7 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
     // Replace the file the link names, and keep the link.
     final_ = fs::canonical(native, ec);
     if (ec) {
-      *error = "cannot write '" + path + "': " + ec.message();
+      *error = "cannot write " + QuotedOutput(path) + ": " + ec.message();
       return false;
     }
   }

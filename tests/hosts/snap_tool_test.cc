@@ -61,6 +61,11 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
        "option --y4m does not apply to decode"},
       {{"demo", "--size", "4x4"}, 2, "option --size does not apply to demo"},
       {{"decode", "--bogus", Path("two.yuv")}, 2, "unknown option '--bogus'"},
+      // Names from the command line are shown escaped, never sent to the
+      // terminal as they are.
+      {{"decode", "--size", "4x4", "-o", "f\x1b%s", Path("two.yuv")}, 2,
+       "bad output pattern 'f\\x1b%s'"},
+      {{"-o", Path("two.yuv") + "/\x1b"}, 1, "two.yuv/\\x1b': Not a directory"},
       {{"--bogus"}, 2, "unknown option '--bogus'"},
       {{"decode", "--size", "4by4", Path("two.yuv")}, 2, "bad --size '4by4'"},
       {{"decode", "--size", "0x4", Path("two.yuv")}, 2, "bad --size '0x4'"},
