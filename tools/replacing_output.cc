@@ -145,6 +145,23 @@ bool TargetExists(const std::string& path) {
          fs::is_regular_file(fs::status(native, ec));
 }
 
+bool WriteWhole(const std::string& path, ReplacingOutput::Writer writer,
+                bool overwrite,
+                const std::function<bool(const ReplacingOutput&)>& write,
+                std::string* error) {
+  ReplacingOutput output;
+  if (!output.Begin(path, writer, overwrite, error)) return false;
+  errno = 0;
+  if (!write(output)) {
+    const int reason = errno;
+    output.Abandon();
+    *error = "cannot write " + QuotedOutput(path) +
+             (reason != 0 ? std::string(": ") + std::strerror(reason) : "");
+    return false;
+  }
+  return output.Commit(error);
+}
+
 bool CheckTarget(const std::string& path, bool overwrite, std::string* error) {
   if (path == "-") return true;
   fs::path native;
