@@ -13,10 +13,12 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "commands.h"
 #include "options.h"
+#include "snap_arguments.h"
 
 namespace fs = std::filesystem;
 
@@ -59,13 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     args.push_back("1");
   }
   args.push_back(input.string());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
   tintwell_tools::Options options;
   std::string error;
-  if (tintwell_tools::ParseOptions(static_cast<int>(args.size()), argv.data(),
-                                   &options, &error)) {
+  if (tintwell_fuzz::ParseArguments(std::move(args), &options, &error)) {
     tintwell_tools::RunDecode(options);
   }
   for (const auto& entry : fs::directory_iterator(g_directory)) {

@@ -3,9 +3,11 @@
 // carries a control byte from the arguments to the terminal.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "options.h"
+#include "snap_arguments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args = {"tintwell-snap"};
@@ -19,13 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   args.push_back(arg);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
   tintwell_tools::Options options;
   std::string error;
-  if (tintwell_tools::ParseOptions(static_cast<int>(args.size()), argv.data(),
-                                   &options, &error)) {
+  if (tintwell_fuzz::ParseArguments(std::move(args), &options, &error)) {
     if (options.has_size &&
         (options.size.width < 1 || options.size.height < 1 ||
          options.size.width > tintwell_tools::kMaxSide ||

@@ -5,14 +5,18 @@
 #          compiler its authors build it with: only then are its AVX-512 rows
 #          compiled in), for the Linux library;
 #   mingw  libyuv and OpenCV core, static, cross-compiled with MinGW-w64, for
-#          the Windows DLL.
+#          the Windows DLL;
+#   aarch64  Google Benchmark's sources, fetched only: the AArch64 cross
+#          build compiles them with the project for its primitives benchmark
+#          (scripts/build-deps.sh --source-dir benchmark prints where).
 # Sources come through apt-get source, which checks the .dsc checksums of
 # every file it downloads, from a deb-src entry made at run time out of this
 # machine's own apt sources, in an apt state of its own (the system's apt
 # configuration is left as it is). Everything lands in one cache directory,
 # keyed by version and configuration: a second run finds it and does nothing.
 #
-# Usage: scripts/build-deps.sh [linux] [mingw]   (default: linux)
+# Usage: scripts/build-deps.sh [linux] [mingw] [aarch64]   (default: linux)
+#        scripts/build-deps.sh --source-dir NAME
 # Prints nothing but progress; the cache directory is TINTWELL_DEPS_DIR, by
 # default ~/.cache/tintwell-deps (scripts/deps-dir.sh prints it).
 set -euo pipefail
@@ -21,6 +25,7 @@ cd "$(dirname "$0")/.."
 pinned() { awk -v n="$1" '$1 == n { print $2 }' cmake/dependency-versions.txt; }
 libyuv_version=$(pinned libyuv)
 opencv_version=$(pinned opencv)
+benchmark_version=$(pinned benchmark)
 cache=$(scripts/deps-dir.sh)
 jobs=${TINTWELL_DEPS_JOBS:-$(nproc)}
 configs=("$@")
@@ -28,6 +33,13 @@ configs=("$@")
 
 # Upstream version of a Debian version: no epoch, no revision.
 upstream() { local v=${1#*:}; echo "${v%-*}"; }
+# Where fetch_source unpacks source package $1 at version $2.
+source_dir() { echo "$cache/src/$1-$(upstream "$2")"; }
+
+if [ "${1:-}" = "--source-dir" ]; then
+  source_dir "$2" "$(pinned "$2")"
+  exit
+fi
 
 # The deb-src entries: this machine's deb entries with their type changed,
 # in a sources file of the private apt state under the cache.
@@ -68,7 +80,7 @@ write_source_entries() {
 # Fetches and unpacks source package $1 at version $2 into $cache/src once.
 fetch_source() {
   local name=$1 version=$2
-  local dir=$cache/src/$name-$(upstream "$version")
+  local dir; dir=$(source_dir "$name" "$version")
   if [ -f "$dir/.tintwell-fetched" ]; then
     echo "$dir"; return
   fi
@@ -99,7 +111,7 @@ fetch_source() {
 # Removes what fetch_source unpacked and downloaded for $1 at version $2:
 # OpenCV's sources take 400 MB unpacked, and only the build is kept.
 drop_source() {
-  rm -rf "$cache/src/$1-$(upstream "$2")" "$cache/src/$1_$(upstream "$2")".* \
+  rm -rf "$(source_dir "$1" "$2")" "$cache/src/$1_$(upstream "$2")".* \
     "$cache/src/$1_$2".*
 }
 
@@ -178,6 +190,8 @@ for config in "${configs[@]}"; do
       build_libyuv "$cache/mingw/libyuv-$(upstream "$libyuv_version")" \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain"
       build_opencv_mingw "$cache/mingw/opencv-$(upstream "$opencv_version")" ;;
+    aarch64)
+      fetch_source benchmark "$benchmark_version" >/dev/null ;;
     *) echo "build-deps: unknown configuration $config" >&2; exit 2 ;;
   esac
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tintwell builds, tests and benchmarks with,
 # then builds libyuv from its Debian source package (scripts/build-deps.sh);
-# with --windows, the packages of the Windows test stage instead. Runs
+# with --windows or --aarch64, the packages of that test stage instead. Runs
 # apt-get only for what is missing; uses sudo when not root.
 set -euo pipefail
 
@@ -27,11 +27,27 @@ if [ "${1:-}" = "--windows" ]; then
   apt_options=(--no-install-recommends)
 fi
 
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# The GCC cross compiler for AArch64 Linux, GoogleTest's sources for it,
+# dpkg-dev to unpack Google Benchmark's sources (scripts/build-deps.sh), and
+# qemu-user with its binfmt handler. qemu-user-binfmt conflicts with
+# qemu-user-static, whose emulator and handler serve as well where it is
+# installed: it stays.
+if [ "${1:-}" = "--aarch64" ]; then
+  packages=(g++-aarch64-linux-gnu binfmt-support googletest cmake ninja-build
+            dpkg-dev)
+  if ! installed qemu-user-static; then
+    packages+=(qemu-user qemu-user-binfmt)
+  fi
+  apt_options=(--no-install-recommends)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
@@ -39,13 +55,14 @@ if [ ${#missing[@]} -gt 0 ]; then
     sudo_cmd=(sudo)
   fi
   echo "Installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
+  apt_get=("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900)
+  "${apt_get[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" install -y -qq \
     "${apt_options[@]}" "${missing[@]}"
 fi
 
 # The Linux library links libyuv built from source with clang (once; then
-# cached). The Windows stage builds its own dependencies.
-if [ "${1:-}" != "--windows" ]; then
+# cached). The cross stages build their own dependencies.
+if [ -z "${1:-}" ]; then
   "$(dirname "$0")/build-deps.sh" linux
 fi

@@ -14,28 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/aarch64
 
-installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
-}
-# qemu-user-binfmt conflicts with qemu-user-static, whose emulator and
-# handler serve as well where it is installed: it stays.
-packages=(g++-aarch64-linux-gnu binfmt-support googletest cmake ninja-build)
-if ! installed qemu-user-static; then
-  packages+=(qemu-user qemu-user-binfmt)
-fi
-missing=()
-for p in "${packages[@]}"; do
-  installed "$p" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  echo "Installing: ${missing[*]}"
-  apt_get=("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900)
-  "${apt_get[@]}" update -qq
-  DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" install -y -qq \
-    --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh --aarch64
 
 # The handler systemd-binfmt would register at boot, where systemd does not
 # run (containers, CI machines): only the AArch64 one, and only if absent.
@@ -59,30 +38,16 @@ else
 fi
 
 # Google Benchmark's sources from Debian, for the primitives benchmark: the
-# host's library does not link into AArch64 programs. Fetched once into the
-# build tree (never into the sources), with a deb-src entry made from the
-# machine's own Debian entries where none is configured.
-benchmark_version=1.7.1-1
-deps=$build-deps
-benchmark_dir=$deps/benchmark-${benchmark_version%-*}
-if [ ! -f "$benchmark_dir/CMakeLists.txt" ]; then
-  if ! apt-cache showsrc benchmark 2>/dev/null | grep -q '^Package:' &&
-      [ "$(id -u)" -eq 0 ] && [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed -n '/^Types:.*\bdeb\b/,/^$/p' /etc/apt/sources.list.d/debian.sources |
-      sed 's/^Types:.*/Types: deb-src/' \
-      >/etc/apt/sources.list.d/tintwell-deb-src.sources
-    apt-get -o DPkg::Lock::Timeout=900 update -qq || true
-  fi
-  mkdir -p "$deps"
-  (cd "$deps" && apt-get source -qq "benchmark=$benchmark_version" \
-     >/dev/null 2>&1) || true
-fi
+# host's library does not link into AArch64 programs. Fetched once by
+# scripts/build-deps.sh into its cache (never into the sources), through its
+# own apt state: the system's apt configuration is left as it is.
 bench_option=()
-if [ -f "$benchmark_dir/CMakeLists.txt" ]; then
-  bench_option=(-DTINTWELL_BENCHMARK_SOURCE_DIR="$PWD/$benchmark_dir")
+if scripts/build-deps.sh aarch64; then
+  bench_option=(-DTINTWELL_BENCHMARK_SOURCE_DIR="$(scripts/build-deps.sh \
+    --source-dir benchmark)")
 else
-  echo "primitives benchmark not built: Debian's benchmark" \
-    "$benchmark_version sources could not be fetched"
+  echo "primitives benchmark not built: Google Benchmark's sources could" \
+    "not be fetched (scripts/build-deps.sh aarch64)"
 fi
 
 qemu=$(command -v qemu-aarch64 || command -v qemu-aarch64-static)
@@ -99,14 +64,8 @@ if command -v clang-tidy >/dev/null; then
   scripts/static-checks.sh "$build"
 fi
 
-# What ran and what was skipped, from the programs' own output.
-log=$build/Testing/Temporary/LastTest.log
-echo "processor levels that passed under qemu-aarch64, exhaustive sweeps in" \
-  "full:" "$(sed -n 's|^\[       OK \] Levels/[^ ]*/\([a-z0-9_]*\) (.*|\1|p' \
-               "$log" | awk '!seen[$0]++' | tr '\n' ' ')"
-awk '/^\[ RUN      \]/ { name = $4 }
-     skipped { print "skipped under qemu-aarch64: " name ": " $0; skipped = 0 }
-     /: Skipped$/ { skipped = 1 }' "$log"
+scripts/test-log-summary.sh "$build/Testing/Temporary/LastTest.log" \
+  "under qemu-aarch64"
 
 # The benchmark runs under the emulator, hot and with the caches emptied
 # first (cold), once per conversion: a check that it works here, not a

@@ -81,12 +81,5 @@ else
   run_tests
 fi
 
-# What ran and what was skipped, from the programs' own output.
-log=$build/Testing/Temporary/LastTest.log
-cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
-echo "processor levels that passed under Wine on $cpu, exhaustive sweeps in" \
-  "full:" "$(sed -n 's|^\[       OK \] Levels/[^ ]*/\([a-z0-9_]*\) (.*|\1|p' \
-               "$log" | awk '!seen[$0]++' | tr '\n' ' ')"
-awk '/^\[ RUN      \]/ { name = $4 }
-     skipped { print "skipped under Wine: " name ": " $0; skipped = 0 }
-     /: Skipped$/ { skipped = 1 }' "$log"
+scripts/test-log-summary.sh "$build/Testing/Temporary/LastTest.log" \
+  "under Wine" "$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"

@@ -92,11 +92,13 @@ int RunDemo(const Options& options) {
   if (!dir.empty()) {
     std::filesystem::path native;
     if (!NativePath(dir, &native)) {
-      return Fail("output name '" + dir + "' is not valid text");
+      return Fail("output name '" + Escaped(dir) + "' is not valid text");
     }
     std::error_code ec;
     std::filesystem::create_directories(native, ec);
-    if (ec) return Fail("cannot create '" + dir + "': " + ec.message());
+    if (ec) {
+      return Fail("cannot create '" + Escaped(dir) + "': " + ec.message());
+    }
     // Every file the demo writes is checked before the first is written.
     std::vector<std::string> names = {"test-card.bmp", "test-card-bt601.yuv"};
     for (const MatrixName& m : kMatrixNames) {
@@ -203,7 +205,7 @@ int RunDemo(const Options& options) {
                    &error)) {
       ok = Fail(error) == 0;
     } else if (!put(y) || !put(u) || !put(v)) {
-      error = "cannot write '" + raw + "': " + std::strerror(errno);
+      error = "cannot write " + QuotedOutput(raw) + ": " + std::strerror(errno);
       out.Abandon();
       ok = Fail(error) == 0;
     } else if (!out.Commit(&error)) {

@@ -1,9 +1,7 @@
 // PNG snapshots through libpng: 8-bit RGB, written to a temporary file and
 // put in place whole, like every other output.
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
 #include "frame_sink.h"
 #include "messages.h"
@@ -58,20 +56,13 @@ bool CanWritePng() { return true; }
 
 bool WritePng(const std::string& name, const std::vector<uint8_t>& bgra,
               FrameSize size, bool overwrite, std::string* error) {
-  ReplacingOutput output;
-  if (!output.Begin(name, ReplacingOutput::Writer::kStream, overwrite,
-                    error)) {
-    return false;
-  }
-  errno = 0;
-  if (!EncodePng(output.stream(), bgra.data(), size.width, size.height)) {
-    const int reason = errno;
-    output.Abandon();
-    *error = "cannot write " + QuotedOutput(name) +
-             (reason != 0 ? std::string(": ") + std::strerror(reason) : "");
-    return false;
-  }
-  return output.Commit(error);
+  return WriteWhole(
+      name, ReplacingOutput::Writer::kStream, overwrite,
+      [&](const ReplacingOutput& output) {
+        return EncodePng(output.stream(), bgra.data(), size.width,
+                         size.height);
+      },
+      error);
 }
 
 #else

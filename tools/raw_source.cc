@@ -24,7 +24,11 @@ class RawSource : public FrameSource {
   int64_t known_frames() const override { return known_; }
 
   ReadResult Next(std::vector<uint8_t>* frame, std::string* error) override {
-    if (known_ >= 0 && next_ == known_) return AtEnd(error);
+    if (known_ >= 0 && next_ == known_) {
+      // A regular file's bytes after its last whole frame are a cut frame.
+      cut_bytes_ = static_cast<uint64_t>(input_->length()) % frame_bytes_;
+      return ReadResult::kEnd;
+    }
     const size_t got = ReadGrowing(*input_, frame_bytes_, frame);
     if (got == frame_bytes_) {
       ++next_;
@@ -51,12 +55,6 @@ class RawSource : public FrameSource {
   }
 
  private:
-  // A regular file's bytes after its last whole frame are a cut frame.
-  ReadResult AtEnd(std::string*) {
-    cut_bytes_ = static_cast<uint64_t>(input_->length()) % frame_bytes_;
-    return ReadResult::kEnd;
-  }
-
   std::unique_ptr<ByteInput> input_;
   size_t frame_bytes_;
   const char* format_;

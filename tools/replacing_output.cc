@@ -145,6 +145,23 @@ bool TargetExists(const std::string& path) {
          fs::is_regular_file(fs::status(native, ec));
 }
 
+bool WriteWhole(const std::string& path, ReplacingOutput::Writer writer,
+                bool overwrite,
+                const std::function<bool(const ReplacingOutput&)>& write,
+                std::string* error) {
+  ReplacingOutput output;
+  if (!output.Begin(path, writer, overwrite, error)) return false;
+  errno = 0;
+  if (!write(output)) {
+    const int reason = errno;
+    output.Abandon();
+    *error = "cannot write " + QuotedOutput(path) +
+             (reason != 0 ? std::string(": ") + std::strerror(reason) : "");
+    return false;
+  }
+  return output.Commit(error);
+}
+
 bool CheckTarget(const std::string& path, bool overwrite, std::string* error) {
   if (path == "-") return true;
   fs::path native;
@@ -213,7 +230,7 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
   }
   fs::path native;
   if (!NativePath(path, &native)) {
-    *error = "output name '" + path + "' is not valid text";
+    *error = "output name " + QuotedOutput(path) + " is not valid text";
     return false;
   }
   std::error_code ec;
@@ -221,7 +238,7 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
   if (fs::exists(status) &&
       (!fs::is_regular_file(status) || IsDeviceName(path))) {
     if (fs::is_directory(status)) {
-      *error = "cannot write '" + path + "': it is a directory";
+      *error = "cannot write " + QuotedOutput(path) + ": it is a directory";
       return false;
     }
     // A device or FIFO is written where it is: it has no bytes to keep.
@@ -233,7 +250,7 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
         return false;
       }
     } else if (!ToLibraryPath(native, &library_path_)) {
-      *error = "output name '" + path + "' is not valid text";
+      *error = "output name " + QuotedOutput(path) + " is not valid text";
       return false;
     }
     begun_ = true;
@@ -244,7 +261,7 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
     // Replace the file the link names, and keep the link.
     final_ = fs::canonical(native, ec);
     if (ec) {
-      *error = "cannot write '" + path + "': " + ec.message();
+      *error = "cannot write " + QuotedOutput(path) + ": " + ec.message();
       return false;
     }
   }

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -66,6 +67,14 @@ class ReplacingOutput {
   unsigned group_ = 0;
   bool begun_ = false;
 };
+
+// Writes one output whole: begins `path`, lets `write` fill it and commits
+// it. When `write` returns false the output is abandoned and the error
+// names the file, with errno's reason if the failure set one.
+bool WriteWhole(const std::string& path, ReplacingOutput::Writer writer,
+                bool overwrite,
+                const std::function<bool(const ReplacingOutput&)>& write,
+                std::string* error);
 
 // Checks, before anything is written, that `path` may be written: standard
 // output, a new name, a device or FIFO, or an existing file when

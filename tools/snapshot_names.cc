@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "messages.h"
 #include "native_path.h"
 #include "path_names.h"
 
@@ -88,12 +89,12 @@ bool SnapshotNames::Parse(const std::string& output, const std::string& input,
       ++j;
     }
     if (j >= output.size() || output[j] != 'd' || width > kMaxDigits) {
-      *error = "bad output pattern '" + output +
+      *error = "bad output pattern '" + Escaped(output) +
                "': use %d, %4d or %04d for the frame number and %% for %";
       return false;
     }
     if (has_number) {
-      *error = "bad output pattern '" + output +
+      *error = "bad output pattern '" + Escaped(output) +
                "': it holds more than one frame number";
       return false;
     }

@@ -1,7 +1,4 @@
 // One BMP snapshot per frame, through the library's BMP writer.
-#include <cerrno>
-#include <cstring>
-
 #include "frame_sink.h"
 #include "messages.h"
 #include "path_names.h"
@@ -12,21 +9,13 @@ namespace tintwell_tools {
 
 bool WriteSnapshot(const std::string& name, const std::vector<uint8_t>& bgra,
                    FrameSize size, bool overwrite, std::string* error) {
-  ReplacingOutput output;
-  if (!output.Begin(name, ReplacingOutput::Writer::kLibrary, overwrite,
-                    error)) {
-    return false;
-  }
-  errno = 0;
-  if (SaveARGB32ToBMP(output.LibraryPath().c_str(), bgra.data(), size.width,
-                      size.width * 4, size.height) != 1) {
-    const int reason = errno;
-    output.Abandon();
-    *error = "cannot write " + QuotedOutput(name) +
-             (reason != 0 ? std::string(": ") + std::strerror(reason) : "");
-    return false;
-  }
-  return output.Commit(error);
+  return WriteWhole(
+      name, ReplacingOutput::Writer::kLibrary, overwrite,
+      [&](const ReplacingOutput& output) {
+        return SaveARGB32ToBMP(output.LibraryPath().c_str(), bgra.data(),
+                               size.width, size.width * 4, size.height) == 1;
+      },
+      error);
 }
 
 namespace {

@@ -23,9 +23,6 @@ class BandLoopBody : public cv::ParallelLoopBody {
       : dst_(dst), src_(src), color_matrix_(color_matrix) {}
   ~BandLoopBody() override = default;
 
-  // The whole frame's height; kept with the frame, bands need only rows.
-  int32_t height() const { return dst_.height; }
-
  protected:
   // A band's rows of both images: the one place a band is cut from its
   // frame. Bands start on even rows (see StripeCount).

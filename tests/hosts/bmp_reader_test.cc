@@ -28,6 +28,21 @@ void Put32(std::vector<uint8_t>* f, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) (*f)[at + i] = static_cast<uint8_t>(v >> 8 * i);
 }
 
+// 32-bit pixels with bit-field masks R, G, B, A in a header of info_bytes
+// (A is written from 56-byte headers on).
+BmpLayout BitFields(uint32_t info_bytes, uint32_t r, uint32_t g, uint32_t b,
+                    uint32_t a = 0) {
+  BmpLayout layout;
+  layout.bits = 32;
+  layout.compression = 3;
+  layout.info_bytes = info_bytes;
+  layout.masks_in_header[0] = r;
+  layout.masks_in_header[1] = g;
+  layout.masks_in_header[2] = b;
+  layout.masks_in_header[3] = a;
+  return layout;
+}
+
 // A well-formed file of the given layout, pixel bytes numbered 0, 1, 2, ... in file
 // order (rows padded to 4 bytes).
 std::vector<uint8_t> MakeBmp(const BmpLayout& s) {
@@ -106,14 +121,9 @@ TEST(BmpReader, RefusesMalformedAndUnsupportedFiles) {
   BmpLayout masks24;
   masks24.compression = 3;
   cases.push_back({"masks on 24-bit", MakeBmp(masks24), "24-bit"});
-  BmpLayout half_byte_alpha;  // V3 header: R, G, B whole bytes, A one bit
-  half_byte_alpha.bits = 32;
-  half_byte_alpha.compression = 3;
-  half_byte_alpha.info_bytes = 56;
-  half_byte_alpha.masks_in_header[0] = 0x00FF0000;
-  half_byte_alpha.masks_in_header[1] = 0x0000FF00;
-  half_byte_alpha.masks_in_header[2] = 0x000000FF;
-  half_byte_alpha.masks_in_header[3] = 0x80000000;
+  // V3 header: R, G, B whole bytes, A one bit.
+  const BmpLayout half_byte_alpha =
+      BitFields(56, 0x00FF0000, 0x0000FF00, 0x000000FF, 0x80000000);
   cases.push_back({"alpha mask of one bit", MakeBmp(half_byte_alpha),
                    "colour masks"});
   // Pixel data that would start inside the headers: their bytes would be
@@ -154,21 +164,11 @@ TEST(BmpReader, ReadsRowsInOrderWhateverTheHeader) {
   BmpLayout top_down32;
   top_down32.bits = 32;
   top_down32.height = -2;
-  BmpLayout v5_rgba;  // 124-byte header, masks R, G, B, A in bytes 0..3
-  v5_rgba.bits = 32;
-  v5_rgba.compression = 3;
-  v5_rgba.info_bytes = 124;
-  v5_rgba.masks_in_header[0] = 0x000000FF;
-  v5_rgba.masks_in_header[1] = 0x0000FF00;
-  v5_rgba.masks_in_header[2] = 0x00FF0000;
-  v5_rgba.masks_in_header[3] = 0xFF000000;
-  BmpLayout v2_rgb;  // 52-byte header, masks R, G, B in bytes 2, 1, 0
-  v2_rgb.bits = 32;
-  v2_rgb.compression = 3;
-  v2_rgb.info_bytes = 52;
-  v2_rgb.masks_in_header[0] = 0x00FF0000;
-  v2_rgb.masks_in_header[1] = 0x0000FF00;
-  v2_rgb.masks_in_header[2] = 0x000000FF;
+  // 124-byte header, masks R, G, B, A in bytes 0..3.
+  const BmpLayout v5_rgba =
+      BitFields(124, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+  // 52-byte header, masks R, G, B in bytes 2, 1, 0.
+  const BmpLayout v2_rgb = BitFields(52, 0x00FF0000, 0x0000FF00, 0x000000FF);
   const Case cases[] = {
       {"24-bit bottom-up", bottom_up24, {8, 9, 10, 255}, {0, 1, 2, 255}},
       {"32-bit top-down, no alpha", top_down32, {0, 1, 2, 255},

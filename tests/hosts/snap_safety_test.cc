@@ -188,17 +188,14 @@ TEST_F(SnapSafety, OutOfMemoryEndsTheRunCleanly) {
   if (kSanitizedBuild) GTEST_SKIP() << "no address-space limit with sanitizers";
   // A 16384 x 16384 32-bit BMP, sparse: 1 GiB of zero pixels on no disk.
   std::vector<uint8_t> header(54);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) header[at + i] = static_cast<uint8_t>(v >> 8 * i);
-  };
   const uint32_t pixels = 16384u * 16384u * 4u;
   header[0] = 'B';
   header[1] = 'M';
-  put32(2, 54 + pixels);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, 16384);
-  put32(22, 16384);
+  Put32(&header, 2, 54 + pixels);
+  Put32(&header, 10, 54);
+  Put32(&header, 14, 40);
+  Put32(&header, 18, 16384);
+  Put32(&header, 22, 16384);
   header[26] = 1;
   header[28] = 32;
   WriteFile(Path("huge.bmp"), header);

@@ -102,6 +102,12 @@ std::vector<uint8_t> Bytes(const std::string& text) {
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
+void Put32(std::vector<uint8_t>* bytes, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) {
+    (*bytes)[at + i] = static_cast<uint8_t>(v >> 8 * i);
+  }
+}
+
 size_t ChromaSide(int side) { return static_cast<size_t>(side + 1) / 2; }
 
 size_t PlanarFrameBytes(int w, int h) {

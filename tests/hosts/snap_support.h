@@ -69,6 +69,8 @@ std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed);
 size_t ChromaSide(int side);
 size_t PlanarFrameBytes(int w, int h);
 std::vector<uint8_t> Bytes(const std::string& text);
+// Writes v at bytes[at..at + 3], least significant byte first (BMP headers).
+void Put32(std::vector<uint8_t>* bytes, size_t at, uint32_t v);
 
 // The library's decode of one raw 4:2:0 frame.
 std::vector<uint8_t> DecodeFrame(const uint8_t* frame, int w, int h,

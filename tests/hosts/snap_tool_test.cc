@@ -61,6 +61,11 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
        "option --y4m does not apply to decode"},
       {{"demo", "--size", "4x4"}, 2, "option --size does not apply to demo"},
       {{"decode", "--bogus", Path("two.yuv")}, 2, "unknown option '--bogus'"},
+      // Names from the command line are shown escaped, never sent to the
+      // terminal as they are.
+      {{"decode", "--size", "4x4", "-o", "f\x1b%s", Path("two.yuv")}, 2,
+       "bad output pattern 'f\\x1b%s'"},
+      {{"-o", Path("two.yuv") + "/\x1b"}, 1, "two.yuv/\\x1b': Not a directory"},
       {{"--bogus"}, 2, "unknown option '--bogus'"},
       {{"decode", "--size", "4by4", Path("two.yuv")}, 2, "bad --size '4by4'"},
       {{"decode", "--size", "0x4", Path("two.yuv")}, 2, "bad --size '0x4'"},
@@ -237,23 +242,20 @@ TEST_F(SnapTool, EncodeOfRawBgraMatchesTheLibrary) {
 std::vector<uint8_t> TopDownRgbaBmp(const std::vector<uint8_t>& bgra, int w,
                                     int h) {
   std::vector<uint8_t> f(14 + 56 + bgra.size());
-  auto put32 = [&f](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> 8 * i);
-  };
   f[0] = 'B';
   f[1] = 'M';
-  put32(2, static_cast<uint32_t>(f.size()));
-  put32(10, 14 + 56);
-  put32(14, 56);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, static_cast<uint32_t>(-h));
+  Put32(&f, 2, static_cast<uint32_t>(f.size()));
+  Put32(&f, 10, 14 + 56);
+  Put32(&f, 14, 56);
+  Put32(&f, 18, static_cast<uint32_t>(w));
+  Put32(&f, 22, static_cast<uint32_t>(-h));
   f[26] = 1;
   f[28] = 32;
-  put32(30, 3);  // bit fields
-  put32(54, 0x000000FF);  // red in byte 0
-  put32(58, 0x0000FF00);  // green in byte 1
-  put32(62, 0x00FF0000);  // blue in byte 2
-  put32(66, 0xFF000000);  // alpha in byte 3
+  Put32(&f, 30, 3);  // bit fields
+  Put32(&f, 54, 0x000000FF);  // red in byte 0
+  Put32(&f, 58, 0x0000FF00);  // green in byte 1
+  Put32(&f, 62, 0x00FF0000);  // blue in byte 2
+  Put32(&f, 66, 0xFF000000);  // alpha in byte 3
   for (size_t p = 0; p < bgra.size() / 4; ++p) {
     uint8_t* d = &f[70 + p * 4];
     d[0] = bgra[p * 4 + 2];
