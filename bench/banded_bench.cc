@@ -464,55 +464,64 @@ void BM_Encode4LibyuvFramework(benchmark::State& state,
   Count(state, f.width, f.height);
 }
 
-// The banded export at `level`; the level chosen before is chosen again
-// afterwards, for the benchmarks that take the default.
+// Forces `level` while it lives, then chooses the level chosen before
+// again, for the benchmarks that take the default. Skips levels the
+// processor cannot run.
+class ForcedLevel {
+ public:
+  ForcedLevel(benchmark::State& state, tintwell::ProcessorLevel level)
+      : before_(tintwell::ChosenLevel()),
+        forced_(tintwell::testing::ForceProcessorLevel(level)) {
+    if (!forced_) state.SkipWithError("level not supported on this processor");
+  }
+  ~ForcedLevel() { tintwell::testing::ForceProcessorLevel(before_); }
+  ForcedLevel(const ForcedLevel&) = delete;
+  ForcedLevel& operator=(const ForcedLevel&) = delete;
+  explicit operator bool() const { return forced_; }
+
+ private:
+  tintwell::ProcessorLevel before_;
+  bool forced_;
+};
+
+// The banded export at `level`.
 void BM_Encode4Tintwell(benchmark::State& state, tintwell::ProcessorLevel level,
                         CallMode mode) {
-  const tintwell::ProcessorLevel before = tintwell::ChosenLevel();
-  if (!tintwell::testing::ForceProcessorLevel(level)) {
-    state.SkipWithError("level not supported on this processor");
-    return;
-  }
+  const ForcedLevel forced(state, level);
+  if (!forced) return;
   Frames f(kEncode4Width, kEncode4Height);
   tintwell_bench::RunCalls(state, mode, FrameSpans(f), [&] {
     benchmark::DoNotOptimize(BGRAToYUV420(
         f.Y(), f.width, f.U(), f.ChromaStride(), f.V(), f.ChromaStride(),
         f.bgra.data(), f.width, f.height, TINTWELL_BT601));
   });
-  tintwell::testing::ForceProcessorLevel(before);
   Count(state, f.width, f.height);
 }
 
 // The same bands of the encoder at `level` on the spinning pool: the
 // kernels' four-thread time without OpenCV's framework, for comparing with
-// libyuv on that pool.
+// libyuv on that pool. Bands are cut from the frame's views as the banded
+// path cuts them.
 void BM_Encode4TintwellPool(benchmark::State& state,
                             tintwell::ProcessorLevel level, CallMode mode) {
-  const tintwell::ProcessorLevel before = tintwell::ChosenLevel();
-  if (!tintwell::testing::ForceProcessorLevel(level)) {
-    state.SkipWithError("level not supported on this processor");
-    return;
-  }
+  const ForcedLevel forced(state, level);
+  if (!forced) return;
   Frames f(kEncode4Width, kEncode4Height);
   const int w = f.width, cw = f.ChromaStride();
+  const tintwell::PlanarImage<uint8_t> planes = {
+      {f.Y(), f.U(), f.V()}, {w, cw, cw}, w, f.height};
+  const tintwell::PackedImage<const uint8_t> bgra = {
+      f.bgra.data(), w * tintwell::kBgraPixelBytes, w, f.height,
+      tintwell::PixelLayout::kBgra};
   auto band = [&](int b) {
-    const size_t first = size_t(b) * kEncode4Band;
-    const tintwell::PlanarImage<uint8_t> planes = {
-        {f.Y() + first * w, f.U() + first / 2 * cw, f.V() + first / 2 * cw},
-        {w, cw, cw},
-        w,
-        kEncode4Band};
-    const tintwell::PackedImage<const uint8_t> bgra = {
-        f.bgra.data() + first * w * tintwell::kBgraPixelBytes,
-        w * tintwell::kBgraPixelBytes, w, kEncode4Band,
-        tintwell::PixelLayout::kBgra};
-    benchmark::DoNotOptimize(
-        tintwell::sliceBGRAToYUV420(planes, bgra, TINTWELL_BT601));
+    const int32_t first = b * kEncode4Band;
+    benchmark::DoNotOptimize(tintwell::sliceBGRAToYUV420(
+        planes.Rows(first, kEncode4Band), bgra.Rows(first, kEncode4Band),
+        TINTWELL_BT601));
   };
   SpinningPool pool;
   tintwell_bench::RunCalls(state, mode, FrameSpans(f),
                            [&] { pool.Run(band); });
-  tintwell::testing::ForceProcessorLevel(before);
   Count(state, f.width, f.height);
 }
 
@@ -527,15 +536,10 @@ void RegisterEncode4() {
     };
     for (int l = 0; l < tintwell::kProcessorLevelCount; ++l) {
       const auto level = static_cast<tintwell::ProcessorLevel>(l);
-      add(tintwell::ProcessorLevelName(level), BM_Encode4Tintwell, level,
-          mode);
-    }
-    for (int l = 0; l < tintwell::kProcessorLevelCount; ++l) {
-      const auto level = static_cast<tintwell::ProcessorLevel>(l);
-      tintwell_bench::RegisterInMode(
-          std::string("Encode4Pool/") + tintwell::ProcessorLevelName(level) +
-              suffix,
-          mode, BM_Encode4TintwellPool, level, mode);
+      const std::string name = tintwell::ProcessorLevelName(level);
+      add(name, BM_Encode4Tintwell, level, mode);
+      tintwell_bench::RegisterInMode("Encode4Pool/" + name + suffix, mode,
+                                     BM_Encode4TintwellPool, level, mode);
     }
     const std::vector<tintwell_bench::LibyuvPeer> peers =
         tintwell_bench::LibyuvPeers();
