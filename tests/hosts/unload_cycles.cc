@@ -7,7 +7,9 @@
 //   unload_cycles <library> [cycles]
 //
 // Prints the thread count after each cycle; exits 0 when every conversion
-// succeeded and no cycle ended with more threads than the first, 1
+// succeeded, every cycle decoded the same bytes and the thread count stopped
+// growing by half-way (a pool left behind per load grows it every cycle; one
+// pool may still be starting its workers during the first cycles), 1
 // otherwise. A crash after an unload ends the process abnormally.
 #if defined(_WIN32)
 #include <windows.h>
@@ -126,7 +128,10 @@ int main(int argc, char** argv) {
     bgra[i] = static_cast<uint8_t>(i * 7 + i / 4093);
   }
   std::printf("threads before: %d\n", ThreadCount());
-  int first = -1;
+  // The pool starts its workers as bands ask for them, so the count is
+  // judged against the one after this cycle, not the first.
+  const int settled = cycles / 2 > 0 ? cycles / 2 - 1 : 0;
+  int settled_threads = -1;
   uint64_t first_sum = 0;
   bool ok = true;
   for (int c = 0; c < cycles && ok; ++c) {
@@ -136,12 +141,11 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const int threads = ThreadCount();
     std::printf("cycle %d: threads %d\n", c + 1, threads);
-    if (c == 0) {
-      first = threads;
-      first_sum = sum;
-    } else if (threads > first) {
-      std::fprintf(stderr, "thread count grew: %d after cycle 1, %d now\n",
-                   first, threads);
+    if (c == 0) first_sum = sum;
+    if (c == settled) settled_threads = threads;
+    if (c > settled && threads > settled_threads) {
+      std::fprintf(stderr, "thread count grew: %d after cycle %d, %d now\n",
+                   settled_threads, settled + 1, threads);
       ok = false;
     } else if (sum != first_sum) {
       std::fprintf(stderr, "cycle %d decoded other bytes\n", c + 1);
