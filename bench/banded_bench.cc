@@ -27,16 +27,16 @@
 // process has after its first decode.
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
-#include <opencv2/core.hpp>
-#include <opencv2/core/utility.hpp>
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <cstdint>
 #include <cstring>
+#include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__x86_64__) || defined(_M_X64)
@@ -54,8 +54,8 @@
 #include "call_modes.h"
 #include "cpu/processor_level.h"
 #include "libyuv_peers.h"
-#include "primitives/primitive_init.h"
 #include "parallel/loop_bodies.h"
+#include "primitives/primitive_init.h"
 #include "tintwell.h"
 #include "yuv/bgra_to_yuv420.h"
 #include "yuv/yuv420_to_bgra.h"
@@ -146,9 +146,9 @@ void BM_WholeFrame(benchmark::State& state, Direction dir) {
   Frames f(w, h);
   const tintwell::PlanarImage<uint8_t> planes = {
       {f.Y(), f.U(), f.V()}, {w, f.ChromaStride(), f.ChromaStride()}, w, h};
-  const tintwell::PackedImage<uint8_t> bgra = {
-      f.bgra.data(), w * tintwell::kBgraPixelBytes, w, h,
-      tintwell::PixelLayout::kBgra};
+  const tintwell::PackedImage<uint8_t> bgra = {f.bgra.data(),
+                                               w * tintwell::kBgraPixelBytes, w,
+                                               h, tintwell::PixelLayout::kBgra};
   for (auto _ : state) {
     if (dir == kEncode) {
       benchmark::DoNotOptimize(tintwell::sliceBGRAToYUV420(
@@ -208,8 +208,7 @@ void BM_Framework(benchmark::State& state) {
 // (encode) or fill (decode) the rest of the larger one.
 class StreamBody : public cv::ParallelLoopBody {
  public:
-  StreamBody(const uint8_t* src, size_t src_size, uint8_t* dst,
-             size_t dst_size)
+  StreamBody(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size)
       : src_(src), src_size_(src_size), dst_(dst), dst_size_(dst_size) {}
   void operator()(const cv::Range& r) const override {
     const size_t src_begin = src_size_ * r.start / kBands;
@@ -302,8 +301,9 @@ std::vector<tintwell_bench::Span> FrameSpans(const Frames& f) {
 void BM_BandedIn(benchmark::State& state, Direction dir, CallMode mode) {
   const int w = state.range(0), h = state.range(1);
   Frames f(w, h);
-  tintwell_bench::RunCalls(state, mode, FrameSpans(f),
-                           [&] { benchmark::DoNotOptimize(Export(dir, f, w, h)); });
+  tintwell_bench::RunCalls(state, mode, FrameSpans(f), [&] {
+    benchmark::DoNotOptimize(Export(dir, f, w, h));
+  });
   Count(state, w, h);
 }
 
@@ -329,9 +329,9 @@ void BM_LibyuvIn(benchmark::State& state, Direction dir, CallMode mode) {
   Frames f(w, h);
   tintwell_bench::RunCalls(state, mode, FrameSpans(f), [&] {
     if (dir == kEncode) {
-      benchmark::DoNotOptimize(libyuv::ARGBToI420(
-          f.bgra.data(), w * 4, f.Y(), w, f.U(), f.ChromaStride(), f.V(),
-          f.ChromaStride(), w, h));
+      benchmark::DoNotOptimize(
+          libyuv::ARGBToI420(f.bgra.data(), w * 4, f.Y(), w, f.U(),
+                             f.ChromaStride(), f.V(), f.ChromaStride(), w, h));
     } else {
       benchmark::DoNotOptimize(libyuv::I420ToARGBMatrix(
           f.Y(), w, f.U(), f.ChromaStride(), f.V(), f.ChromaStride(),
@@ -426,24 +426,22 @@ void LibyuvEncodeRows(const tintwell_bench::Libyuv& lib, Frames& f, int first,
                       int rows) {
   const int w = f.width, cw = f.ChromaStride();
   lib.argb_to_i420(f.bgra.data() + size_t(first) * w * 4, w * 4,
-                   f.Y() + size_t(first) * w, w,
-                   f.U() + size_t(first / 2) * cw, cw,
-                   f.V() + size_t(first / 2) * cw, cw, w, rows);
+                   f.Y() + size_t(first) * w, w, f.U() + size_t(first / 2) * cw,
+                   cw, f.V() + size_t(first / 2) * cw, cw, w, rows);
 }
 
 // 1080 rows: four bands of 270, even, so chroma rows split with them.
 constexpr int kEncode4Band = kEncode4Height / kPoolThreads;
 
-void BM_Encode4Libyuv(benchmark::State& state,
-                      tintwell_bench::LibyuvPeer peer, CallMode mode) {
+void BM_Encode4Libyuv(benchmark::State& state, tintwell_bench::LibyuvPeer peer,
+                      CallMode mode) {
   const tintwell_bench::PeerLevel held(peer);
   Frames f(kEncode4Width, kEncode4Height);
   SpinningPool pool;
   auto band = [&](int b) {
     LibyuvEncodeRows(*peer.lib, f, b * kEncode4Band, kEncode4Band);
   };
-  tintwell_bench::RunCalls(state, mode, FrameSpans(f),
-                           [&] { pool.Run(band); });
+  tintwell_bench::RunCalls(state, mode, FrameSpans(f), [&] { pool.Run(band); });
   Count(state, f.width, f.height);
 }
 
@@ -520,8 +518,7 @@ void BM_Encode4TintwellPool(benchmark::State& state,
         TINTWELL_BT601));
   };
   SpinningPool pool;
-  tintwell_bench::RunCalls(state, mode, FrameSpans(f),
-                           [&] { pool.Run(band); });
+  tintwell_bench::RunCalls(state, mode, FrameSpans(f), [&] { pool.Run(band); });
   Count(state, f.width, f.height);
 }
 
@@ -571,21 +568,19 @@ void Register() {
                                  BM_SingleCall, dir)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark((prefix + "WholeFrame").c_str(),
-                                 BM_WholeFrame, dir)
+    benchmark::RegisterBenchmark((prefix + "WholeFrame").c_str(), BM_WholeFrame,
+                                 dir)
         ->Apply(Sizes)
         ->UseRealTime();
 #if defined(TINTWELL_BENCH_HAS_IMGPROC)
     benchmark::RegisterBenchmark((prefix + "OpenCV").c_str(), BM_OpenCV, dir)
         ->Apply(Sizes)
         ->UseRealTime();
-    benchmark::RegisterBenchmark((prefix + "OpenCV4").c_str(), BM_OpenCV4,
-                                 dir)
+    benchmark::RegisterBenchmark((prefix + "OpenCV4").c_str(), BM_OpenCV4, dir)
         ->Apply(Sizes)
         ->UseRealTime();
 #endif
-    benchmark::RegisterBenchmark((prefix + "Stream4").c_str(), BM_Stream4,
-                                 dir)
+    benchmark::RegisterBenchmark((prefix + "Stream4").c_str(), BM_Stream4, dir)
         ->Apply(Sizes)
         ->UseRealTime();
     benchmark::RegisterBenchmark((prefix + "BandedTwoHosts").c_str(),
@@ -617,8 +612,8 @@ void Register() {
     for (const CallMode mode : {CallMode::kHot, CallMode::kCold}) {
       const std::string suffix =
           std::string("/") + tintwell_bench::CallModeName(mode);
-      for (const auto& [what, fn] :
-           {std::pair{"Export", BM_ExportIn}, std::pair{"libyuv", BM_LibyuvIn}}) {
+      for (const auto& [what, fn] : {std::pair{"Export", BM_ExportIn},
+                                     std::pair{"libyuv", BM_LibyuvIn}}) {
         tintwell_bench::RegisterInMode(prefix + what + suffix, mode, fn, dir,
                                        mode)
             ->Args({1918, 1078})

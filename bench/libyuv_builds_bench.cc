@@ -74,12 +74,18 @@ enum class Function {
 };
 const char* Name(Function fn) {
   switch (fn) {
-    case Function::kI420ToARGBMatrix: return "I420ToARGBMatrix_BT601";
-    case Function::kI420ToRGB24: return "I420ToRGB24";
-    case Function::kARGBToI420: return "ARGBToI420";
-    case Function::kARGBToJ420: return "ARGBToJ420";
-    case Function::kRGB24ToARGB: return "RGB24ToARGB";
-    case Function::kARGBToRGB24: return "ARGBToRGB24";
+    case Function::kI420ToARGBMatrix:
+      return "I420ToARGBMatrix_BT601";
+    case Function::kI420ToRGB24:
+      return "I420ToRGB24";
+    case Function::kARGBToI420:
+      return "ARGBToI420";
+    case Function::kARGBToJ420:
+      return "ARGBToJ420";
+    case Function::kRGB24ToARGB:
+      return "RGB24ToARGB";
+    case Function::kARGBToRGB24:
+      return "ARGBToRGB24";
   }
   return "?";
 }
@@ -187,13 +193,12 @@ int RegisterAll() {
     const std::string below = "/1918x1078/" + mode_name;
     const std::string at = "/1920x1080/" + mode_name;
     for (const Build& b : builds) {
-      for (Function fn :
-           {Function::kI420ToARGBMatrix, Function::kI420ToRGB24,
-            Function::kARGBToI420, Function::kARGBToJ420,
-            Function::kRGB24ToARGB, Function::kARGBToRGB24}) {
+      for (Function fn : {Function::kI420ToARGBMatrix, Function::kI420ToRGB24,
+                          Function::kARGBToI420, Function::kARGBToJ420,
+                          Function::kRGB24ToARGB, Function::kARGBToRGB24}) {
         tintwell_bench::RegisterInMode(
-            std::string(b.name) + "/" + Name(fn) + below, mode, BM_Whole,
-            b.lib, fn, mode);
+            std::string(b.name) + "/" + Name(fn) + below, mode, BM_Whole, b.lib,
+            fn, mode);
       }
       tintwell_bench::RegisterInMode(
           std::string(b.name) + "/I420ToARGBMatrix_BT601_4bands" + at, mode,

@@ -36,9 +36,10 @@ struct Libyuv {
 
 inline const Libyuv& LinkedLibyuv() {
   static const Libyuv linked = {
-      libyuv::I420ToARGBMatrix, libyuv::I420ToRGB24,  libyuv::ARGBToI420,
-      libyuv::ARGBToJ420,       libyuv::RGB24ToARGB,  libyuv::ARGBToRGB24,
-      libyuv::MaskCpuFlags,     &libyuv::kYuvI601Constants,
+      libyuv::I420ToARGBMatrix,  libyuv::I420ToRGB24,
+      libyuv::ARGBToI420,        libyuv::ARGBToJ420,
+      libyuv::RGB24ToARGB,       libyuv::ARGBToRGB24,
+      libyuv::MaskCpuFlags,      &libyuv::kYuvI601Constants,
       &libyuv::kYuvH709Constants};
   return linked;
 }
@@ -58,7 +59,8 @@ inline const Libyuv* SystemLibyuv() {
     void* lib = dlopen(TINTWELL_SYSTEM_LIBYUV_PATH,
                        RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
     return lib != nullptr &&
-           ResolveSymbol(lib, "I420ToARGBMatrix", &system.i420_to_argb_matrix) &&
+           ResolveSymbol(lib, "I420ToARGBMatrix",
+                         &system.i420_to_argb_matrix) &&
            ResolveSymbol(lib, "I420ToRGB24", &system.i420_to_rgb24) &&
            ResolveSymbol(lib, "ARGBToI420", &system.argb_to_i420) &&
            ResolveSymbol(lib, "ARGBToJ420", &system.argb_to_j420) &&

@@ -2,17 +2,17 @@
 // run: libyuv's RGB24ToARGB / ARGBToRGB24 of each build (libyuv_peers.h:
 // clang-built at its full level and held to AVX2, Debian's) and memcpy for
 // the repacking (the exports and every level's row kernels, called hot and
-// cold; see call_modes.h), one fwrite of the same bytes for the BMP writer. Compare
-// the times of neighbouring benchmarks; each reports the bytes it writes per
-// second.
+// cold; see call_modes.h), one fwrite of the same bytes for the BMP writer.
+// Compare the times of neighbouring benchmarks; each reports the bytes it
+// writes per second.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -47,9 +47,9 @@ void RunRepack(benchmark::State& state, CallMode mode, size_t src_bytes,
                size_t dst_bytes, Repack repack) {
   const std::vector<uint8_t> src = PatternFrame(src_bytes);
   std::vector<uint8_t> dst(dst_bytes, 1);
-  tintwell_bench::RunCalls(
-      state, mode, {{src.data(), src.size()}, {dst.data(), dst.size()}},
-      [&] { repack(src.data(), dst.data()); });
+  tintwell_bench::RunCalls(state, mode,
+                           {{src.data(), src.size()}, {dst.data(), dst.size()}},
+                           [&] { repack(src.data(), dst.data()); });
   Finish(state, dst_bytes);
 }
 
@@ -63,7 +63,7 @@ struct Direction {
                        int32_t);
   LibyuvRepack tintwell_bench::Libyuv::*libyuv_fn;
   void (*const tintwell::RepackRows::*kernel)(const uint8_t*, uint8_t*,
-                                               ptrdiff_t);
+                                              ptrdiff_t);
   int src_pixel, dst_pixel;
 };
 const Direction kDirections[] = {
@@ -89,7 +89,7 @@ void BM_Libyuv(benchmark::State& state, const Direction& d,
             size_t{kWidth} * kHeight * d.dst_pixel,
             [&](const uint8_t* src, uint8_t* dst) {
               repack(src, kWidth * d.src_pixel, dst, kWidth * d.dst_pixel,
-                          kWidth, kHeight);
+                     kWidth, kHeight);
             });
 }
 
@@ -129,8 +129,8 @@ int RegisterRepacking() {
         std::string("/1920x1080/") + tintwell_bench::CallModeName(mode);
     for (const Direction& d : kDirections) {
       const std::string name = std::string(d.name) + "/";
-      tintwell_bench::RegisterInMode(name + "tintwell" + at, mode, BM_Export,
-                                     d, mode);
+      tintwell_bench::RegisterInMode(name + "tintwell" + at, mode, BM_Export, d,
+                                     mode);
       for (const tintwell_bench::LibyuvPeer& peer :
            tintwell_bench::LibyuvPeers()) {
         tintwell_bench::RegisterInMode(name + peer.name + at, mode, BM_Libyuv,

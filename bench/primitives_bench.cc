@@ -29,8 +29,8 @@
 #if defined(TINTWELL_BENCH_PEERS)
 #include "libyuv_peers.h"
 #endif
-#include "primitives/primitives.h"
 #include "primitives/dispatch.h"
+#include "primitives/primitives.h"
 
 namespace tintwell {
 namespace {
@@ -156,9 +156,8 @@ void BM_LibyuvEncode(benchmark::State& state, LibyuvPeer peer, bool full_range,
   Frames& f = FramesOf(size_index);
   const FrameSize s = f.size;
   RunCalls(state, mode, f.EncodeSpans(), [&] {
-    encode(f.bgra.data(), 4 * s.width, f.y_out.data(), s.width,
-           f.u_out.data(), s.ChromaWidth(), f.v_out.data(), s.ChromaWidth(),
-           s.width, s.height);
+    encode(f.bgra.data(), 4 * s.width, f.y_out.data(), s.width, f.u_out.data(),
+           s.ChromaWidth(), f.v_out.data(), s.ChromaWidth(), s.width, s.height);
   });
   CountPixels(state, s);
 }
@@ -185,7 +184,8 @@ void BM_OpenCvBgraToI420(benchmark::State& state, int size_index,
   const FrameSize s = f.size;
   const cv::Mat bgra(s.height, s.width, CV_8UC4, f.bgra.data());
   cv::Mat i420(s.height * 3 / 2, s.width, CV_8UC1, f.i420.data());
-  RunCalls(state, mode, {{f.bgra.data(), f.bgra.size()}, {f.i420.data(), f.i420.size()}},
+  RunCalls(state, mode,
+           {{f.bgra.data(), f.bgra.size()}, {f.i420.data(), f.i420.size()}},
            [&] { cv::cvtColor(bgra, i420, cv::COLOR_BGRA2YUV_I420); });
   CountPixels(state, s);
 }
@@ -197,7 +197,8 @@ void BM_OpenCvI420ToBgr(benchmark::State& state, int size_index,
   const FrameSize s = f.size;
   const cv::Mat yuv(s.height * 3 / 2, s.width, CV_8UC1, f.i420.data());
   cv::Mat bgr(s.height, s.width, CV_8UC3, f.bgr.data());
-  RunCalls(state, mode, {{f.i420.data(), f.i420.size()}, {f.bgr.data(), f.bgr.size()}},
+  RunCalls(state, mode,
+           {{f.i420.data(), f.i420.size()}, {f.bgr.data(), f.bgr.size()}},
            [&] { cv::cvtColor(yuv, bgr, cv::COLOR_YUV2BGR_I420); });
   CountPixels(state, s);
 }
@@ -228,7 +229,8 @@ void BM_StreamBytes(benchmark::State& state, bool encode, int size_index,
   RunCalls(state, mode, spans, [&] {
     uint64_t sum = 0;
     for (size_t k = 0; k < spans.size(); ++k) {
-      uint64_t* words = static_cast<uint64_t*>(const_cast<void*>(spans[k].data));
+      uint64_t* words =
+          static_cast<uint64_t*>(const_cast<void*>(spans[k].data));
       const size_t n = spans[k].bytes / 8;
       if (k < reads) {
         for (size_t i = 0; i < n; ++i) sum += words[i];
@@ -261,11 +263,12 @@ int RegisterAll() {
         const ProcessorLevel level = static_cast<ProcessorLevel>(l);
         const std::string name = ProcessorLevelName(level);
         for (const NamedEncoder& e : kEncoders) {
-          tintwell_bench::RegisterInMode(std::string("Encode") + e.name + "/" + name + at, mode,
-                   BM_Encode, e.fn, level, si, mode);
+          tintwell_bench::RegisterInMode(
+              std::string("Encode") + e.name + "/" + name + at, mode, BM_Encode,
+              e.fn, level, si, mode);
         }
-        tintwell_bench::RegisterInMode("DecodeBT601ToBGR/" + name + at, mode, BM_Decode, level, si,
-                 mode);
+        tintwell_bench::RegisterInMode("DecodeBT601ToBGR/" + name + at, mode,
+                                       BM_Decode, level, si, mode);
       }
 #if defined(TINTWELL_BENCH_PEERS)
       for (const LibyuvPeer& peer : tintwell_bench::LibyuvPeers()) {
@@ -277,16 +280,19 @@ int RegisterAll() {
         tintwell_bench::RegisterInMode(by + "I420ToRGB24" + at, mode,
                                        BM_LibyuvI420ToRGB24, peer, si, mode);
       }
-      tintwell_bench::RegisterInMode("opencv/BGRA2YUV_I420" + at, mode, BM_OpenCvBgraToI420, si,
-               mode);
-      tintwell_bench::RegisterInMode("opencv/YUV2BGR_I420" + at, mode, BM_OpenCvI420ToBgr, si, mode);
+      tintwell_bench::RegisterInMode("opencv/BGRA2YUV_I420" + at, mode,
+                                     BM_OpenCvBgraToI420, si, mode);
+      tintwell_bench::RegisterInMode("opencv/YUV2BGR_I420" + at, mode,
+                                     BM_OpenCvI420ToBgr, si, mode);
 #endif
       tintwell_bench::RegisterInMode("stream/encode_bytes" + at, mode,
                                      BM_StreamBytes, true, si, mode);
       tintwell_bench::RegisterInMode("stream/decode_bytes" + at, mode,
                                      BM_StreamBytes, false, si, mode);
-      tintwell_bench::RegisterInMode("memcpy/BGRA_frame" + at, mode, BM_Memcpy, true, si, mode);
-      tintwell_bench::RegisterInMode("memcpy/BGR_frame" + at, mode, BM_Memcpy, false, si, mode);
+      tintwell_bench::RegisterInMode("memcpy/BGRA_frame" + at, mode, BM_Memcpy,
+                                     true, si, mode);
+      tintwell_bench::RegisterInMode("memcpy/BGR_frame" + at, mode, BM_Memcpy,
+                                     false, si, mode);
     }
   }
   return 0;

@@ -95,14 +95,14 @@ static void CloseLibrary(Library lib) { dlclose(lib); }
 static const char* LoadError(void) { return dlerror(); }
 #endif
 
-#define RESOLVE(lib, exports, name)                               \
-  do {                                                            \
-    AnyFunction function = FindFunction(lib, #name);              \
-    if (function == NULL) {                                       \
-      fprintf(stderr, "c_host: export %s not found\n", #name);    \
-      return 0;                                                   \
-    }                                                             \
-    (exports)->name = (name##Fn)function;                         \
+#define RESOLVE(lib, exports, name)                            \
+  do {                                                         \
+    AnyFunction function = FindFunction(lib, #name);           \
+    if (function == NULL) {                                    \
+      fprintf(stderr, "c_host: export %s not found\n", #name); \
+      return 0;                                                \
+    }                                                          \
+    (exports)->name = (name##Fn)function;                      \
   } while (0)
 
 static int ResolveExports(Library lib, struct Exports* exports) {
@@ -151,12 +151,12 @@ static int WorstError(const uint8_t* a, const uint8_t* b) {
 }
 
 /* Fails the run with a message when an export returns 0. */
-#define CALL(expr)                                           \
-  do {                                                       \
-    if ((expr) != 1) {                                       \
-      fprintf(stderr, "c_host: %s returned 0\n", #expr);     \
-      return 0;                                              \
-    }                                                        \
+#define CALL(expr)                                       \
+  do {                                                   \
+    if ((expr) != 1) {                                   \
+      fprintf(stderr, "c_host: %s returned 0\n", #expr); \
+      return 0;                                          \
+    }                                                    \
   } while (0)
 
 /* A capture-to-stream round trip through all six exports: BGR is widened to
@@ -176,8 +176,8 @@ static int Convert(const struct Exports* tw, const char* snapshot) {
 
   CALL(tw->BGRAToYUV420(y, kWidth, u, kChromaWidth, v, kChromaWidth, bgra,
                         kWidth, kHeight, TINTWELL_BT601));
-  CALL(tw->YUV420ToBGR(decoded_bgr, kWidth, kHeight, y, kWidth, u,
-                       kChromaWidth, v, kChromaWidth));
+  CALL(tw->YUV420ToBGR(decoded_bgr, kWidth, kHeight, y, kWidth, u, kChromaWidth,
+                       v, kChromaWidth));
   worst_bgr = WorstError(bgr, decoded_bgr);
 
   CALL(tw->YUV420ToBGRA(decoded_bgra, kWidth, kHeight, y, kWidth, u,
@@ -186,9 +186,10 @@ static int Convert(const struct Exports* tw, const char* snapshot) {
                      kHeight));
   worst_bgra = WorstError(bgr, decoded_bgr);
 
-  printf("%dx%d BGR -> BGRA -> 4:2:0 (BT.601) and back: worst error %d "
-         "levels decoding to BGR, %d decoding to BGRA\n",
-         kWidth, kHeight, worst_bgr, worst_bgra);
+  printf(
+      "%dx%d BGR -> BGRA -> 4:2:0 (BT.601) and back: worst error %d "
+      "levels decoding to BGR, %d decoding to BGRA\n",
+      kWidth, kHeight, worst_bgr, worst_bgra);
   if (worst_bgr > 2 || worst_bgra > 3) {
     fprintf(stderr, "c_host: round trip error too large\n");
     return 0;
@@ -201,8 +202,7 @@ static int Convert(const struct Exports* tw, const char* snapshot) {
       fprintf(stderr, "c_host: cannot use the path %s\n", snapshot);
       return 0;
     }
-    CALL(tw->SaveARGB32ToBMP(wide, decoded_bgra, kWidth, kWidth * 4,
-                             kHeight));
+    CALL(tw->SaveARGB32ToBMP(wide, decoded_bgra, kWidth, kWidth * 4, kHeight));
     printf("wrote %s\n", snapshot);
   }
   return 1;

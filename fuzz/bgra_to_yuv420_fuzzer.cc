@@ -56,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* call = description.c_str();
   TraceCall(call);
   UsePrimitivePath(a.path);
-  const int32_t result = BGRAToYUV420(
-      b.plane_arg(0), a.strides[0], b.plane_arg(1), a.strides[1],
-      b.plane_arg(2), a.strides[2], b.packed_arg(), a.width, a.height,
-      a.selector);
+  const int32_t result =
+      BGRAToYUV420(b.plane_arg(0), a.strides[0], b.plane_arg(1), a.strides[1],
+                   b.plane_arg(2), a.strides[2], b.packed_arg(), a.width,
+                   a.height, a.selector);
   CheckResult(call, result, runs ? 1 : 0, {&b.packed()},
               {&b.plane(0), &b.plane(1), &b.plane(2)});
   if (result == 0) return 0;
@@ -85,11 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         single[2].data(), a.strides[2], b.packed().data(), a.width, a.height,
         a.selector);
     for (int p = 0; p < 3; ++p) {
-      if (!single[p].empty() &&
-          std::memcmp(single[p].data(), b.plane(p).data(),
-                      single[p].size()) != 0) {
-        Fail("%s: %s plane differs from one whole-frame call", call,
-             names[p]);
+      if (!single[p].empty() && std::memcmp(single[p].data(), b.plane(p).data(),
+                                            single[p].size()) != 0) {
+        Fail("%s: %s plane differs from one whole-frame call", call, names[p]);
       }
     }
   }

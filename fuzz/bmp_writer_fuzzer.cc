@@ -173,8 +173,8 @@ void CheckFile(const char* call, const fs::path& path, const uint8_t* pixels,
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") +
-                        "/tintwell-bmp-fuzz-XXXXXX";
+  std::string pattern =
+      std::string(tmp && *tmp ? tmp : "/tmp") + "/tintwell-bmp-fuzz-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp %s", pattern.c_str());
   g_directory = pattern;
   std::atexit(RemoveDirectory);
@@ -247,10 +247,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool header_fits =
       width >= 0 && height >= 0 &&
       (width == 0 || height <= (kFieldLimit - 54) / 4 / width);
-  const int64_t image_bytes =
-      header_fits ? int64_t{width} * height * 4 : 0;
-  const bool valid = kind != PathKind::kNull && header_fits &&
-                     !(null_pixels && has_rows);
+  const int64_t image_bytes = header_fits ? int64_t{width} * height * 4 : 0;
+  const bool valid =
+      kind != PathKind::kNull && header_fits && !(null_pixels && has_rows);
   // Open questions the target leaves to the library, checked for soundness
   // only: a null pixel pointer with rows of no bytes, and a negative stride.
   const bool writes_file = valid && kind == PathKind::kInDirectory;
@@ -277,9 +276,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 kind == PathKind::kNull ? "null" : Utf8(path).c_str(),
                 null_pixels ? "=null" : "", width, stride, height);
   TraceCall(call);
-  const int32_t result = SaveARGB32ToBMP(
-      kind == PathKind::kNull ? nullptr : path.c_str(),
-      null_pixels ? nullptr : pixels, width, stride, height);
+  const int32_t result =
+      SaveARGB32ToBMP(kind == PathKind::kNull ? nullptr : path.c_str(),
+                      null_pixels ? nullptr : pixels, width, stride, height);
 
   if (result != expected && !(either && (result == 0 || writes_file))) {
     Fail("%s returned %d, expected %d", call, result, expected);
@@ -295,8 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // A name with no UTF-8 form may be stored under any name.
   const fs::path expected_file = g_directory / Utf8(name);
-  if (entries.size() != 1 ||
-      (name_valid && entries.front() != expected_file)) {
+  if (entries.size() != 1 || (name_valid && entries.front() != expected_file)) {
     Fail("%s returned 1 but %s is not the only file written", call,
          expected_file.c_str());
   }

@@ -52,10 +52,17 @@ int32_t ArgReader::Dimension(int32_t threshold) {
   // Sizes that overflow a 32-bit pitch (width * 3 or * 4) or a 32-bit
   // magnitude, and the largest that still fit.
   static constexpr int32_t kExtremes[] = {
-      kInt32Min,          kInt32Min + 1,      kInt32Max,
-      kInt32Max / 4,      kInt32Max / 4 + 1,  kInt32Max / 3,
-      kInt32Max / 3 + 1,  1 << 30,            65535,
-      65536,              -1,
+      kInt32Min,
+      kInt32Min + 1,
+      kInt32Max,
+      kInt32Max / 4,
+      kInt32Max / 4 + 1,
+      kInt32Max / 3,
+      kInt32Max / 3 + 1,
+      1 << 30,
+      65535,
+      65536,
+      -1,
   };
   const uint8_t kind = Byte();
   const uint16_t value = Word();
@@ -93,7 +100,7 @@ int32_t ArgReader::Stride(int64_t row_bytes) {
     case 6:
       return 0;
     case 7: {
-      const int64_t extremes[] = {-1,        -row - 1,  kInt32Min,
+      const int64_t extremes[] = {-1,        -row - 1,   kInt32Min,
                                   kInt32Max, row + 4096, 2 * row};
       return ClampToInt32(extremes[value % 6]);
     }
@@ -103,8 +110,8 @@ int32_t ArgReader::Stride(int64_t row_bytes) {
 }
 
 int32_t ArgReader::Selector() {
-  static constexpr int32_t kOutOfRange[] = {-1, 4, 5, 7, 9, 255, kInt32Min,
-                                            kInt32Max};
+  static constexpr int32_t kOutOfRange[] = {-1, 4,   5,         7,
+                                            9,  255, kInt32Min, kInt32Max};
   const uint8_t value = Byte();
   if (value < 224) return value % 4;
   return kOutOfRange[value % 8];
@@ -163,7 +170,8 @@ ExactBuffer::ExactBuffer(int64_t size, Placement placement) : size_(size) {
   data_ = placement == Placement::kEndAtFence ? first + usable - size : first;
   // The rest of the usable pages is poisoned so that instrumented code is
   // caught there too.
-  uint8_t* const slack = placement == Placement::kEndAtFence ? first : data_ + size;
+  uint8_t* const slack =
+      placement == Placement::kEndAtFence ? first : data_ + size;
   ASAN_POISON_MEMORY_REGION(slack, usable - static_cast<size_t>(size));
 }
 

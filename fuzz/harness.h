@@ -90,10 +90,11 @@ struct RowSpans {
 };
 
 // A buffer of exactly `size` bytes, mapped on its own pages and placed
-// against an unmapped page: reads or writes one byte past its end (or, when placed at the start,
-// before its start) fault even in code built without sanitizers, such as
-// libyuv's. The rest of the page is poisoned for AddressSanitizer. A size of
-// 0 gives a pointer to the fence itself, so any access faults.
+// against an unmapped page: reads or writes one byte past its end (or, when
+// placed at the start, before its start) fault even in code built without
+// sanitizers, such as libyuv's. The rest of the page is poisoned for
+// AddressSanitizer. A size of 0 gives a pointer to the fence itself, so any
+// access faults.
 class ExactBuffer {
  public:
   enum class Placement { kEndAtFence, kStartAtFence };

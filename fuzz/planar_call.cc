@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "primitives/primitive_init.h"
 #include "primitives/dispatch.h"
+#include "primitives/primitive_init.h"
 
 namespace tintwell_fuzz {
 
@@ -34,16 +34,16 @@ bool PlanarArgs::PlanesAcceptable() const {
 void UsePrimitivePath(uint8_t choice) {
   using tintwell::ProcessorLevel;
   tintwell::EnsurePrimitivesInitialized();
-  const auto level = static_cast<ProcessorLevel>(
-      choice % tintwell::kProcessorLevelCount);
+  const auto level =
+      static_cast<ProcessorLevel>(choice % tintwell::kProcessorLevelCount);
   if (!tintwell::testing::ForceProcessorLevel(level)) {
     tintwell::testing::ForceProcessorLevel(ProcessorLevel::kBaseline);
   }
 }
 
 void UseLibyuvPath(uint8_t choice) {
-  constexpr int kSsse3 = libyuv::kCpuHasX86 | libyuv::kCpuHasSSE2 |
-                         libyuv::kCpuHasSSSE3;
+  constexpr int kSsse3 =
+      libyuv::kCpuHasX86 | libyuv::kCpuHasSSE2 | libyuv::kCpuHasSSSE3;
   const int masks[] = {libyuv::kCpuInitialized,
                        libyuv::kCpuInitialized | kSsse3, -1};
   libyuv::MaskCpuFlags(masks[choice % 3]);

@@ -5,8 +5,8 @@
 // beyond the overlap's columns must keep their value.
 //
 // Input: direction (bit 0) and processor level (the other bits) in one byte,
-// destination width and height, source width and height (3 bytes each), null choice (destination, source), buffer placement
-// bits, then pixel bytes.
+// destination width and height, source width and height (3 bytes each), null
+// choice (destination, source), buffer placement bits, then pixel bytes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -66,11 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TraceCall(call);
   uint8_t* const dst_arg = null_index == 0 ? nullptr : dst.data();
   const uint8_t* const src_arg = null_index == 1 ? nullptr : src.data();
-  const int32_t result =
-      widen ? BGRToBGRA(dst_arg, dst_width, dst_height, src_arg, src_width,
-                        src_height)
-            : BGRAToBGR(dst_arg, dst_width, dst_height, src_arg, src_width,
-                        src_height);
+  const int32_t result = widen ? BGRToBGRA(dst_arg, dst_width, dst_height,
+                                           src_arg, src_width, src_height)
+                               : BGRAToBGR(dst_arg, dst_width, dst_height,
+                                           src_arg, src_width, src_height);
 
   const bool result_ok =
       result == (runs ? 1 : 0) || (may_refuse && result == 0);
@@ -92,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int k = 0; k < 3; ++k) {
         if (got[k] != from[k]) {
           Fail("%s: pixel (%lld, %lld) byte %d is %d, source has %d", call,
-               static_cast<long long>(c), static_cast<long long>(r), k,
-               got[k], from[k]);
+               static_cast<long long>(c), static_cast<long long>(r), k, got[k],
+               from[k]);
         }
       }
       if (widen && got[3] != 255) {

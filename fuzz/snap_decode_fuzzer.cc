@@ -48,9 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data + 1),
               static_cast<std::streamsize>(size - 1));
   }
-  std::vector<std::string> args = {"tintwell-snap", "decode", "-q", "-y",
-                                   "-o", (g_directory / "f-%d.bmp").string(),
-                                   "--frames", std::to_string(1 + choice % 4)};
+  std::vector<std::string> args = {"tintwell-snap",
+                                   "decode",
+                                   "-q",
+                                   "-y",
+                                   "-o",
+                                   (g_directory / "f-%d.bmp").string(),
+                                   "--frames",
+                                   std::to_string(1 + choice % 4)};
   if (choice & 0x10) {
     args.push_back("--size");
     args.push_back(std::to_string(1 + (choice >> 5)) + "x" +

@@ -63,9 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string format = PrintfFormat(pattern);
     for (int64_t n : {a, b}) {
       char expected[4096];
-      const int length = std::snprintf(expected, sizeof expected,
-                                       format.c_str(),
-                                       static_cast<long long>(n));
+      const int length = std::snprintf(
+          expected, sizeof expected, format.c_str(), static_cast<long long>(n));
       if (length < 0 || size_t(length) >= sizeof expected) continue;
       if (names.Name(n) != expected) __builtin_trap();
     }

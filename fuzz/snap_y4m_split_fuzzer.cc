@@ -42,8 +42,7 @@ Reading ReadAll(const std::vector<uint8_t>& bytes, uint64_t seed,
     r.end = source->Next(&frame, &error);
     if (r.end != ReadResult::kFrame) break;
     if (frame.size() < source->frame_bytes()) __builtin_trap();
-    r.frames.emplace_back(frame.begin(),
-                          frame.begin() + source->frame_bytes());
+    r.frames.emplace_back(frame.begin(), frame.begin() + source->frame_bytes());
   }
   if (r.end == ReadResult::kFailed && error.empty()) __builtin_trap();
   r.cut = source->cut_bytes();

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ArgReader reader(data, size);
   const PlanarArgs a = PlanarArgs::Read(reader, /*has_selector=*/false);
 
-  const bool runs = a.PlanesAcceptable() && a.PackedPresent() &&
-                    a.width >= 1 && a.height >= 1 &&
+  const bool runs = a.PlanesAcceptable() && a.PackedPresent() && a.width >= 1 &&
+                    a.height >= 1 &&
                     a.width <= std::numeric_limits<int32_t>::max() / 3;
   const BlockRows part = BlockRowsOf(a, 3);
   const int64_t cols = part.cols, rows = part.rows, pitch = part.pitch;
@@ -33,10 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* call = description.c_str();
   TraceCall(call);
   UsePrimitivePath(a.path);
-  const int32_t result =
-      YUV420ToBGR(b.packed_arg(), a.width, a.height, b.plane_arg(0),
-                  a.strides[0], b.plane_arg(1), a.strides[1], b.plane_arg(2),
-                  a.strides[2]);
+  const int32_t result = YUV420ToBGR(
+      b.packed_arg(), a.width, a.height, b.plane_arg(0), a.strides[0],
+      b.plane_arg(1), a.strides[1], b.plane_arg(2), a.strides[2]);
   CheckResult(call, result, runs ? 1 : 0,
               {&b.plane(0), &b.plane(1), &b.plane(2)}, {&b.packed()});
   if (result == 0) return 0;
@@ -54,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int k = 0; k < 3; ++k) {
         if (got[k] != want[k]) {
           Fail("%s: pixel (%lld, %lld) byte %d is %d, expected %d", call,
-               static_cast<long long>(c), static_cast<long long>(r), k,
-               got[k], want[k]);
+               static_cast<long long>(c), static_cast<long long>(r), k, got[k],
+               want[k]);
         }
       }
     }

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PlanarArgs a = PlanarArgs::Read(reader, /*has_selector=*/true);
 
   // A height of INT32_MIN has no magnitude to convert bottom-up.
-  const bool runs = a.PlanesAcceptable() && a.PackedPresent() &&
-                    a.width >= 1 && a.height != 0 &&
+  const bool runs = a.PlanesAcceptable() && a.PackedPresent() && a.width >= 1 &&
+                    a.height != 0 &&
                     a.height != std::numeric_limits<int32_t>::min() &&
                     a.width <= std::numeric_limits<int32_t>::max() / 4;
   const int64_t cols = std::max(a.width, 0);
@@ -61,14 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int64_t c = 0; c < cols; ++c) {
       const auto want = tintwell::reference::DecodeBGRA(
           a.selector, y[r * a.strides[0] + c],
-          u[(r / 2) * a.strides[1] + c / 2],
-          v[(r / 2) * a.strides[2] + c / 2]);
+          u[(r / 2) * a.strides[1] + c / 2], v[(r / 2) * a.strides[2] + c / 2]);
       const uint8_t* got = b.packed().data() + out_row * pitch + c * 4;
       for (int k = 0; k < 4; ++k) {
         if (got[k] != want[k]) {
-          Fail("%s: source pixel (%lld, %lld) byte %d is %d, expected %d",
-               call, static_cast<long long>(c), static_cast<long long>(r), k,
-               got[k], want[k]);
+          Fail("%s: source pixel (%lld, %lld) byte %d is %d, expected %d", call,
+               static_cast<long long>(c), static_cast<long long>(r), k, got[k],
+               want[k]);
         }
       }
     }

@@ -62,9 +62,9 @@ TINTWELL_API int32_t BGRAToBGR(uint8_t* dst_bgr, int32_t dst_width,
  * with rows to write, a negative size, or a file that would pass 2^31 - 1
  * bytes. Returns 0 when a write or the close fails; the incomplete file is
  * left in place. */
-TINTWELL_API int32_t SaveARGB32ToBMP(const wchar_t* path,
-                                     const uint8_t* bgra, int32_t width,
-                                     int32_t stride, int32_t height);
+TINTWELL_API int32_t SaveARGB32ToBMP(const wchar_t* path, const uint8_t* bgra,
+                                     int32_t width, int32_t stride,
+                                     int32_t height);
 
 /* Decodes studio-range BT.601 4:2:0 into BGR (pitch width * 3). */
 TINTWELL_API int32_t YUV420ToBGR(uint8_t* dst_bgr, int32_t width,

@@ -7,6 +7,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
+
+# Every C and C++ file of the tree in the style .clang-format holds.
+mapfile -t tracked < <(git ls-files '*.c' '*.cc' '*.h')
+clang-format --dry-run --Werror "${tracked[@]}"
+echo "format: ${#tracked[@]} files as .clang-format lays them out"
+
 checks='-*,bugprone-implicit-widening-of-multiplication-result'
 # The library sources this build compiles: each processor level's files
 # only where the target is that level's architecture.

@@ -3,7 +3,6 @@
 // the whole-frame converter would refuse, first use from bands, and host
 // threads converting large frames at once.
 #include <gtest/gtest.h>
-#include <opencv2/core/utility.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <opencv2/core/utility.hpp>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -79,15 +79,15 @@ TEST(Banded, EncodingEqualsOneWholeFrameCall) {
     const PlanarFrame before = MakePlanes(s, seed++);
     for (const int matrix : kSelectors) {
       PlanarFrame banded = before, single = before;
-      ASSERT_EQ(BGRAToYUV420(banded.y.data(), banded.y_stride,
-                             banded.u.data(), banded.uv_stride,
-                             banded.v.data(), banded.uv_stride, src.data(),
-                             s.width, s.height, matrix),
-                1);
-      ASSERT_EQ(CheckedSliceBGRAToYUV420(
-                    single.y.data(), single.y_stride, single.u.data(),
-                    single.uv_stride, single.v.data(), single.uv_stride,
-                    src.data(), s.width, s.height, matrix),
+      ASSERT_EQ(
+          BGRAToYUV420(banded.y.data(), banded.y_stride, banded.u.data(),
+                       banded.uv_stride, banded.v.data(), banded.uv_stride,
+                       src.data(), s.width, s.height, matrix),
+          1);
+      ASSERT_EQ(CheckedSliceBGRAToYUV420(single.y.data(), single.y_stride,
+                                         single.u.data(), single.uv_stride,
+                                         single.v.data(), single.uv_stride,
+                                         src.data(), s.width, s.height, matrix),
                 1);
       EXPECT_TRUE(banded.y == single.y && banded.u == single.u &&
                   banded.v == single.v)
@@ -188,18 +188,16 @@ TEST(Banded, ThresholdAndStripeCountShapeTheBands) {
     // Selector 3 encodes frames of a single row too.
     std::vector<uint8_t> bgra(BGRASize(c.width, c.height));
     PlanarFrame f(c.width, c.height);
-    ASSERT_EQ(YUV420ToBGRA(bgra.data(), c.width, c.height, f.y.data(),
-                           f.y_stride, f.u.data(), f.uv_stride, f.v.data(),
-                           f.uv_stride, 3),
-              1);
-    EXPECT_EQ(recorder.Take(), want)
-        << "decode " << c.width << "x" << c.height;
+    ASSERT_EQ(
+        YUV420ToBGRA(bgra.data(), c.width, c.height, f.y.data(), f.y_stride,
+                     f.u.data(), f.uv_stride, f.v.data(), f.uv_stride, 3),
+        1);
+    EXPECT_EQ(recorder.Take(), want) << "decode " << c.width << "x" << c.height;
     ASSERT_EQ(BGRAToYUV420(f.y.data(), f.y_stride, f.u.data(), f.uv_stride,
                            f.v.data(), f.uv_stride, bgra.data(), c.width,
                            c.height, 3),
               1);
-    EXPECT_EQ(recorder.Take(), want)
-        << "encode " << c.width << "x" << c.height;
+    EXPECT_EQ(recorder.Take(), want) << "encode " << c.width << "x" << c.height;
   }
 }
 
@@ -226,8 +224,7 @@ TEST(Banded, BandsRunOnTheFrameworksThreads) {
   size_t most_threads = 0;
   for (int i = 0; i < kFrames && most_threads < 2; ++i) {
     ASSERT_EQ(YUV420ToBGRA(bgra.data(), kW, kH, f.y.data(), f.y_stride,
-                           f.u.data(), f.uv_stride, f.v.data(), f.uv_stride,
-                           0),
+                           f.u.data(), f.uv_stride, f.v.data(), f.uv_stride, 0),
               1);
     std::lock_guard<std::mutex> lock(g_band_threads_mutex);
     std::sort(g_band_threads.begin(), g_band_threads.end());
@@ -265,8 +262,8 @@ TEST(Banded, EncodeWithSharedPlaneRowsIsOneCall) {
   for (const Case& c : cases) {
     std::vector<uint8_t> y(size_t(kH) * kW), u(size_t(kH / 2) * kW / 2),
         v(size_t(kH / 2) * kW / 2);
-    ASSERT_EQ(BGRAToYUV420(y.data(), c.y_stride, u.data(), c.u_stride,
-                           v.data(), c.v_stride, src.data(), kW, kH, 0),
+    ASSERT_EQ(BGRAToYUV420(y.data(), c.y_stride, u.data(), c.u_stride, v.data(),
+                           c.v_stride, src.data(), kW, kH, 0),
               1)
         << c.what;
     EXPECT_EQ(recorder.Take().empty(), !c.banded) << c.what;
@@ -309,9 +306,8 @@ TEST(Banded, EncoderAnswersAsOneWholeFrameCallWouldForAnySize) {
                            c.matrix),
               c.result)
         << c.what;
-    EXPECT_EQ(CheckedSliceBGRAToYUV420(single.y.data(), kW,
-                                       single.u.data(), kW / 2,
-                                       single.v.data(), kW / 2, packed,
+    EXPECT_EQ(CheckedSliceBGRAToYUV420(single.y.data(), kW, single.u.data(),
+                                       kW / 2, single.v.data(), kW / 2, packed,
                                        c.width, c.height, c.matrix),
               c.result)
         << c.what;
@@ -360,9 +356,8 @@ TEST(Banded, DecoderAnswersAsOneWholeFrameCallWouldForAnySize) {
                 c.result)
           << c.what;
       EXPECT_EQ(CheckedSliceYUV420ToBGRA(single_dst, c.width, c.height,
-                                         f.y.data(), kW, f.u.data(),
-                                         kW / 2, f.v.data(), kW / 2,
-                                         matrix),
+                                         f.y.data(), kW, f.u.data(), kW / 2,
+                                         f.v.data(), kW / 2, matrix),
                 c.result)
           << c.what;
       EXPECT_TRUE(banded == single) << c.what << " selector " << matrix;
@@ -385,29 +380,28 @@ TEST(Banded, AFrameworkFailureStillConvertsTheFrame) {
     }
     ~ThrowingObserver() { tintwell::testing::SetBandObserver(nullptr); }
   };
-  for (const FrameSize& s : {FrameSize{1920, 1080, 0, 0},
-                             FrameSize{1920, 1081, 0, 0}}) {
+  for (const FrameSize& s :
+       {FrameSize{1920, 1080, 0, 0}, FrameSize{1920, 1081, 0, 0}}) {
     const PlanarFrame f = MakePlanes(s, 30);
-    const std::vector<uint8_t> src = RandomBytes(BGRASize(s.width, s.height),
-                                                 31);
+    const std::vector<uint8_t> src =
+        RandomBytes(BGRASize(s.width, s.height), 31);
     std::vector<uint8_t> bgra(src.size()), want_bgra(src.size());
     PlanarFrame planes = f, want_planes = f;
-    CheckedSliceYUV420ToBGRA(want_bgra.data(), s.width, s.height,
-                             f.y.data(), f.y_stride, f.u.data(),
-                             f.uv_stride, f.v.data(), f.uv_stride, 1);
-    CheckedSliceBGRAToYUV420(
-        want_planes.y.data(), want_planes.y_stride, want_planes.u.data(),
-        want_planes.uv_stride, want_planes.v.data(), want_planes.uv_stride,
-        src.data(), s.width, s.height, 1);
+    CheckedSliceYUV420ToBGRA(want_bgra.data(), s.width, s.height, f.y.data(),
+                             f.y_stride, f.u.data(), f.uv_stride, f.v.data(),
+                             f.uv_stride, 1);
+    CheckedSliceBGRAToYUV420(want_planes.y.data(), want_planes.y_stride,
+                             want_planes.u.data(), want_planes.uv_stride,
+                             want_planes.v.data(), want_planes.uv_stride,
+                             src.data(), s.width, s.height, 1);
     ThrowingObserver throwing;
-    EXPECT_EQ(YUV420ToBGRA(bgra.data(), s.width, s.height, f.y.data(),
-                           f.y_stride, f.u.data(), f.uv_stride, f.v.data(),
-                           f.uv_stride, 1),
-              1);
+    EXPECT_EQ(
+        YUV420ToBGRA(bgra.data(), s.width, s.height, f.y.data(), f.y_stride,
+                     f.u.data(), f.uv_stride, f.v.data(), f.uv_stride, 1),
+        1);
     EXPECT_EQ(BGRAToYUV420(planes.y.data(), planes.y_stride, planes.u.data(),
-                           planes.uv_stride, planes.v.data(),
-                           planes.uv_stride, src.data(), s.width, s.height,
-                           1),
+                           planes.uv_stride, planes.v.data(), planes.uv_stride,
+                           src.data(), s.width, s.height, 1),
               1);
     EXPECT_TRUE(bgra == want_bgra) << s.height;
     EXPECT_TRUE(planes.y == want_planes.y && planes.u == want_planes.u &&
@@ -425,16 +419,15 @@ TEST(Banded, FirstCallOfTheProcessIsALargeDecode) {
   const FrameSize s{1920, 1080, 0, 0};
   const PlanarFrame f = MakePlanes(s, 21);
   std::vector<uint8_t> banded(BGRASize(s.width, s.height));
-  ASSERT_EQ(YUV420ToBGRA(banded.data(), s.width, s.height, f.y.data(),
-                         f.y_stride, f.u.data(), f.uv_stride, f.v.data(),
-                         f.uv_stride, 0),
-            1);
+  ASSERT_EQ(
+      YUV420ToBGRA(banded.data(), s.width, s.height, f.y.data(), f.y_stride,
+                   f.u.data(), f.uv_stride, f.v.data(), f.uv_stride, 0),
+      1);
   EXPECT_TRUE(tintwell::PrimitivesInitialized());
   std::vector<uint8_t> single(banded.size());
   ASSERT_EQ(CheckedSliceYUV420ToBGRA(single.data(), s.width, s.height,
                                      f.y.data(), f.y_stride, f.u.data(),
-                                     f.uv_stride, f.v.data(), f.uv_stride,
-                                     0),
+                                     f.uv_stride, f.v.data(), f.uv_stride, 0),
             1);
   EXPECT_TRUE(banded == single);
 }
@@ -452,19 +445,20 @@ TEST(Banded, HostThreadsConvertDistinctLargeFramesAtOnce) {
   };
   std::vector<Work> work;
   for (int t = 0; t < kThreads; ++t) {
-    Work w{RandomBytes(BGRASize(s.width, s.height), 40 + t), {},
-           MakePlanes(s, 50 + t), MakePlanes(s, 50 + t), t};
+    Work w{RandomBytes(BGRASize(s.width, s.height), 40 + t),
+           {},
+           MakePlanes(s, 50 + t),
+           MakePlanes(s, 50 + t),
+           t};
     w.want_bgra.resize(w.bgra.size());
     CheckedSliceYUV420ToBGRA(w.want_bgra.data(), s.width, s.height,
                              w.planes.y.data(), w.planes.y_stride,
                              w.planes.u.data(), w.planes.uv_stride,
-                             w.planes.v.data(), w.planes.uv_stride,
-                             w.matrix);
-    CheckedSliceBGRAToYUV420(
-        w.want_planes.y.data(), w.want_planes.y_stride,
-        w.want_planes.u.data(), w.want_planes.uv_stride,
-        w.want_planes.v.data(), w.want_planes.uv_stride, w.want_bgra.data(),
-        s.width, s.height, w.matrix);
+                             w.planes.v.data(), w.planes.uv_stride, w.matrix);
+    CheckedSliceBGRAToYUV420(w.want_planes.y.data(), w.want_planes.y_stride,
+                             w.want_planes.u.data(), w.want_planes.uv_stride,
+                             w.want_planes.v.data(), w.want_planes.uv_stride,
+                             w.want_bgra.data(), s.width, s.height, w.matrix);
     work.push_back(std::move(w));
   }
   std::atomic<int> waiting{kThreads};

@@ -72,24 +72,44 @@ TEST(BGRAToYUV420, UniformColoursOfEveryMatrix) {
     Yuv bt601, bt709, bt709_full, bt601_full;
   };
   const Row table[] = {
-      {"white", {255, 255, 255}, {235, 128, 128}, {235, 128, 128},
-       {254, 128, 128}, {255, 128, 128}},
-      {"black", {0, 0, 0}, {16, 128, 128}, {16, 128, 128}, {1, 128, 128},
+      {"white",
+       {255, 255, 255},
+       {235, 128, 128},
+       {235, 128, 128},
+       {254, 128, 128},
+       {255, 128, 128}},
+      {"black",
+       {0, 0, 0},
+       {16, 128, 128},
+       {16, 128, 128},
+       {1, 128, 128},
        {0, 128, 128}},
-      {"blue", {255, 0, 0}, {41, 240, 110}, {32, 240, 117}, {18, 254, 116},
+      {"blue",
+       {255, 0, 0},
+       {41, 240, 110},
+       {32, 240, 117},
+       {18, 254, 116},
        {29, 239, 102}},
-      {"red", {0, 0, 255}, {82, 90, 240}, {63, 102, 240}, {54, 98, 254},
+      {"red",
+       {0, 0, 255},
+       {82, 90, 240},
+       {63, 102, 240},
+       {54, 98, 254},
        {76, 90, 255}},
-      {"green", {0, 255, 0}, {145, 53, 34}, {173, 41, 26}, {182, 27, 9},
+      {"green",
+       {0, 255, 0},
+       {145, 53, 34},
+       {173, 41, 26},
+       {182, 27, 9},
        {149, 54, 0}},
   };
   const char* paths[] = {"export", "band converter", "primitive"};
   for (const Row& row : table) {
     // Selectors outside 0..3 encode as BT.709.
     const std::pair<int32_t, Yuv> selectors[] = {
-        {0, row.bt709},       {1, row.bt709_full}, {2, row.bt601},
-        {3, row.bt601_full},  {7, row.bt709},      {-1, row.bt709},
-        {4, row.bt709},       {INT_MIN, row.bt709}};
+        {0, row.bt709},      {1, row.bt709_full}, {2, row.bt601},
+        {3, row.bt601_full}, {7, row.bt709},      {-1, row.bt709},
+        {4, row.bt709},      {INT_MIN, row.bt709}};
     for (const auto& [matrix, want] : selectors) {
       for (int path = 0; path < 3; ++path) {
         const Yuv got = EncodeUniform(path, matrix, row.bgr);
@@ -109,9 +129,9 @@ TEST(BGRAToYUV420, ExportGivesFormulaValuesForEverySelector) {
   for (const auto& [across, down] : {std::pair{37, 5}, std::pair{960, 2}}) {
     const BlockImage image = testing::RandomBlockImage(across, down, rng);
     for (int32_t matrix : {0, 1, 2, 3, 7, -5}) {
-      EXPECT_TRUE(testing::SamePlanes(
-          image.Expected(matrix), testing::EncodeWithExport(matrix, image),
-          image))
+      EXPECT_TRUE(testing::SamePlanes(image.Expected(matrix),
+                                      testing::EncodeWithExport(matrix, image),
+                                      image))
           << image.width() << "x" << image.height() << ", selector " << matrix;
     }
   }
@@ -148,9 +168,8 @@ TEST(BGRAToYUV420, OddSizesAndStridesTouchOnlyWholeBlocks) {
       GuardedBuffer v(testing::PlaneSpan(even_h / 2, even_w / 2, vs));
       const bool rows_alias = ys == 0 || us == 0 || vs == 0;
       for (size_t k = 0; k < src.size(); ++k) {
-        src.data()[k] = rows_alias && k >= size_t(pitch)
-                            ? src.data()[k - pitch]
-                            : uint8_t(rng());
+        src.data()[k] = rows_alias && k >= size_t(pitch) ? src.data()[k - pitch]
+                                                         : uint8_t(rng());
       }
       std::vector<uint8_t> want[3];
       GuardedBuffer* planes[3] = {&y, &u, &v};
@@ -183,12 +202,12 @@ TEST(BGRAToYUV420, OddSizesAndStridesTouchOnlyWholeBlocks) {
                 accepted ? 1 : 0)
           << c.width << "x" << c.height << ", matrix " << matrix;
       for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(want[p], std::vector<uint8_t>(
-                               planes[p]->data(),
-                               planes[p]->data() + planes[p]->size()))
-            << "plane " << "YUV"[p] << ", " << c.width << "x" << c.height
-            << ", strides " << ys << "," << us << "," << vs << ", matrix "
-            << matrix;
+        EXPECT_EQ(want[p],
+                  std::vector<uint8_t>(planes[p]->data(),
+                                       planes[p]->data() + planes[p]->size()))
+            << "plane "
+            << "YUV"[p] << ", " << c.width << "x" << c.height << ", strides "
+            << ys << "," << us << "," << vs << ", matrix " << matrix;
       }
     }
   }
@@ -208,24 +227,21 @@ TEST(BGRAToYUV420, RejectedCallsReturnZeroAndTouchNothing) {
       {"U null", false, true, false, false, 4, 2, 2, 4, 4, 0},
       {"V null", false, false, true, false, 4, 2, 2, 4, 4, 0},
       {"source null", false, false, false, true, 4, 2, 2, 4, 4, 0},
-      {"source null, full BT.601", false, false, false, true, 4, 2, 2, 4, 4,
-       3},
+      {"source null, full BT.601", false, false, false, true, 4, 2, 2, 4, 4, 3},
       {"Y stride -1", false, false, false, false, -1, 2, 2, 4, 4, 0},
       {"U stride -1", false, false, false, false, 4, -1, 2, 4, 4, 0},
       {"V stride -1", false, false, false, false, 4, 2, -1, 4, 4, 0},
-      {"V stride INT_MIN", false, false, false, false, 4, 2, INT_MIN, 4, 4,
-       0},
+      {"V stride INT_MIN", false, false, false, false, 4, 2, INT_MIN, 4, 4, 0},
       {"width 1, BT.709", false, false, false, false, 4, 2, 2, 1, 4, 0},
       {"height 1, BT.709 full", false, false, false, false, 4, 2, 2, 4, 1, 1},
       {"width 1, BT.601", false, false, false, false, 4, 2, 2, 1, 1, 2},
       {"width 1, selector 9", false, false, false, false, 4, 2, 2, 1, 4, 9},
       {"width 0, full BT.601", false, false, false, false, 4, 2, 2, 0, 4, 3},
-      {"height -4, full BT.601", false, false, false, false, 4, 2, 2, 4, -4,
-       3},
+      {"height -4, full BT.601", false, false, false, false, 4, 2, 2, 4, -4, 3},
       {"width INT_MIN", false, false, false, false, 4, 2, 2, INT_MIN, 4, 0},
       // width * 4 does not fit a 32-bit pitch: refused, not wrapped.
-      {"pitch overflow", false, false, false, false, INT_MAX, INT_MAX,
-       INT_MAX, 1 << 29, 2, 0},
+      {"pitch overflow", false, false, false, false, INT_MAX, INT_MAX, INT_MAX,
+       1 << 29, 2, 0},
       {"pitch overflow, full BT.601", false, false, false, false, INT_MAX,
        INT_MAX, INT_MAX, INT_MAX, 2, 3},
   };
@@ -235,12 +251,11 @@ TEST(BGRAToYUV420, RejectedCallsReturnZeroAndTouchNothing) {
       {"export", BGRAToYUV420}, {"band converter", CheckedSliceBGRAToYUV420}};
   for (const auto& [name, convert] : converters) {
     for (const RejectCase& c : cases) {
-      EXPECT_EQ(convert(c.null_y ? nullptr : p, c.y_stride,
-                        c.null_u ? nullptr : p, c.u_stride,
-                        c.null_v ? nullptr : p, c.v_stride,
-                        c.null_src ? nullptr : p, c.width, c.height,
-                        c.matrix),
-                0)
+      EXPECT_EQ(
+          convert(c.null_y ? nullptr : p, c.y_stride, c.null_u ? nullptr : p,
+                  c.u_stride, c.null_v ? nullptr : p, c.v_stride,
+                  c.null_src ? nullptr : p, c.width, c.height, c.matrix),
+          0)
           << name << ", " << c.what;
     }
   }

@@ -103,13 +103,20 @@ TEST_F(BmpWriterTest, HeaderFieldsAreLittleEndian) {
     uint32_t value;
     const char* name;
   } const fields[] = {
-      {2, 4, 78, "file size"},        {6, 2, 0, "reserved 1"},
-      {8, 2, 0, "reserved 2"},        {10, 4, 54, "pixel data offset"},
-      {14, 4, 40, "info header size"}, {18, 4, 3, "width"},
-      {22, 4, 2, "height"},           {26, 2, 1, "planes"},
-      {28, 2, 32, "bits per pixel"},  {30, 4, 0, "compression"},
-      {34, 4, 24, "image size"},      {38, 4, 0, "horizontal resolution"},
-      {42, 4, 0, "vertical resolution"}, {46, 4, 0, "colours used"},
+      {2, 4, 78, "file size"},
+      {6, 2, 0, "reserved 1"},
+      {8, 2, 0, "reserved 2"},
+      {10, 4, 54, "pixel data offset"},
+      {14, 4, 40, "info header size"},
+      {18, 4, 3, "width"},
+      {22, 4, 2, "height"},
+      {26, 2, 1, "planes"},
+      {28, 2, 32, "bits per pixel"},
+      {30, 4, 0, "compression"},
+      {34, 4, 24, "image size"},
+      {38, 4, 0, "horizontal resolution"},
+      {42, 4, 0, "vertical resolution"},
+      {46, 4, 0, "colours used"},
       {50, 4, 0, "important colours"},
   };
   for (const auto& f : fields) {
@@ -123,13 +130,13 @@ TEST_F(BmpWriterTest, RowsGoBottomUpFromAnyStride) {
   struct Case {
     int32_t width, height, stride;
   } const cases[] = {
-      {2, 2, 8},        {5, 3, 20},        {5, 3, 20 + 12},
-      {7, 4, -28},      {1, 1, 0},         {1921, 301, 1921 * 4 + 64},
+      {2, 2, 8},           {5, 3, 20}, {5, 3, 20 + 12},
+      {7, 4, -28},         {1, 1, 0},  {1921, 301, 1921 * 4 + 64},
       {640, 200, 640 * 4},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height
-                                    << " stride " << c.stride);
+    SCOPED_TRACE(testing::Message()
+                 << c.width << "x" << c.height << " stride " << c.stride);
     Frame frame(c.width, c.height, c.stride, uint32_t(c.width));
     ASSERT_EQ(Save("rows.bmp", frame), 1);
     const std::vector<uint8_t> file = ReadFile("rows.bmp");
@@ -203,22 +210,22 @@ TEST_F(BmpWriterTest, RefusedArgumentsCreateNothing) {
     int32_t result = 0;
     const wchar_t* device = nullptr;  // written there instead of a file
   } const cases[] = {
-      {"null path", true, pixels, 2, 8, 2},
-      {"null pixels with rows", false, nullptr, 2, 8, 2},
-      {"negative width", false, pixels, -2, 8, 2},
-      {"negative height", false, pixels, 2, 8, -2},
-      {"both negative", false, pixels, -2, -8, -2},
-      // width * height * 4 wraps to 0 in 32 bits.
-      {"product wraps", false, pixels, 65536, 0, 65536},
-      // One pixel more than a 32-bit signed file size can describe.
-      {"file size over 2^31 - 1", false, pixels, 536870899, 0, 1},
-      {"tall frame over the limit", false, pixels, 1, 4, 536870899},
-      {"largest sizes", false, pixels, kMax, 0, kMax},
+    {"null path", true, pixels, 2, 8, 2},
+    {"null pixels with rows", false, nullptr, 2, 8, 2},
+    {"negative width", false, pixels, -2, 8, 2},
+    {"negative height", false, pixels, 2, 8, -2},
+    {"both negative", false, pixels, -2, -8, -2},
+    // width * height * 4 wraps to 0 in 32 bits.
+    {"product wraps", false, pixels, 65536, 0, 65536},
+    // One pixel more than a 32-bit signed file size can describe.
+    {"file size over 2^31 - 1", false, pixels, 536870899, 0, 1},
+    {"tall frame over the limit", false, pixels, 1, 4, 536870899},
+    {"largest sizes", false, pixels, kMax, 0, kMax},
 #if !defined(_WIN32)
-      // The largest frame a file can describe (2147483646 bytes with the
-      // headers) is written, not refused: 2 GiB from one repeated row.
-      {"largest describable frame", false, pixels, 2, 0, 268435449, 1,
-       L"/dev/null"},
+    // The largest frame a file can describe (2147483646 bytes with the
+    // headers) is written, not refused: 2 GiB from one repeated row.
+    {"largest describable frame", false, pixels, 2, 0, 268435449, 1,
+     L"/dev/null"},
 #endif
   };
   for (const Case& c : cases) {
@@ -294,8 +301,8 @@ std::vector<uint8_t> DrainFifo(const std::string& path, size_t piece,
   if (fd < 0) return got;
   std::vector<uint8_t> buffer(piece);
   while (got.size() < limit) {
-    const ssize_t n = read(fd, buffer.data(),
-                           std::min(piece, limit - got.size()));
+    const ssize_t n =
+        read(fd, buffer.data(), std::min(piece, limit - got.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got.insert(got.end(), buffer.begin(), buffer.begin() + n);
@@ -339,9 +346,8 @@ TEST_F(BmpWriterTest, ShortWritesResumeWhereTheyStopped) {
   alarms = 0;
   setitimer(ITIMER_REAL, &every_100us, nullptr);
   const std::wstring wide = WidePath("fifo");
-  const int32_t result = SaveARGB32ToBMP(wide.c_str(), frame.first_row,
-                                         frame.width, frame.stride,
-                                         frame.height);
+  const int32_t result = SaveARGB32ToBMP(
+      wide.c_str(), frame.first_row, frame.width, frame.stride, frame.height);
   const itimerval off = {};
   setitimer(ITIMER_REAL, &off, nullptr);
   sigaction(SIGALRM, &old_action, nullptr);
@@ -385,8 +391,8 @@ int WriteToLeavingReader(const std::string& fifo, bool pending_before) {
   std::thread reader([&] { DrainFifo(fifo, 54, 54); });
   Frame frame(512, 512, 512 * 4, 9);
   std::wstring wide(fifo.begin(), fifo.end());
-  const int32_t result = SaveARGB32ToBMP(wide.c_str(), frame.first_row, 512,
-                                         512 * 4, 512);
+  const int32_t result =
+      SaveARGB32ToBMP(wide.c_str(), frame.first_row, 512, 512 * 4, 512);
   reader.join();
   pthread_sigmask(SIG_BLOCK, nullptr, &mask_after);
   struct sigaction disposition;

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "primitives/primitive_init.h"
 #include "cpu/processor_level.h"
+#include "primitives/primitive_init.h"
 #include "support/block_image.h"
 #include "support/released_threads.h"
 
@@ -51,8 +51,8 @@ TEST(ConcurrentFirstEncode, EveryThreadRunsTheBestLevelAndAgrees) {
     EXPECT_EQ(results[t].conversions, 1) << "thread " << t;
     EXPECT_EQ(results[t].level, best)
         << "thread " << t << " ran " << ProcessorLevelName(results[t].level);
-    EXPECT_TRUE(testing::SamePlanes(image.Expected(t % 4), results[t].planes,
-                                    image))
+    EXPECT_TRUE(
+        testing::SamePlanes(image.Expected(t % 4), results[t].planes, image))
         << "thread " << t;
   }
   EXPECT_EQ(ChosenLevel(), best);

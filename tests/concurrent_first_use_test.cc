@@ -2,8 +2,8 @@
 // moment, so the once-only initialization runs under concurrent first use
 // (ThreadSanitizer checks it in its build). Each thread then encodes while
 // others may still be initializing, and decodes again; every result must be
-// exact, and run at the best level. This program holds this one test so that it meets an
-// uninitialized process.
+// exact, and run at the best level. This program holds this one test so that it
+// meets an uninitialized process.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "primitives/primitive_init.h"
 #include "primitives/dispatch.h"
+#include "primitives/primitive_init.h"
 #include "support/block_image.h"
 #include "support/released_threads.h"
 #include "support/yuv_image.h"
@@ -38,9 +38,12 @@ struct ThreadWork {
 
   ThreadWork(int t, testing::BlockImage img)
       : frame(testing::DecodeSweepFrame((37 * t) & 255)),
-        want_bgr(testing::ExpectedBGR(frame)), image(std::move(img)),
-        want_yuv(image.Expected(t % 4)), matrix(t % 4),
-        first_bgr(want_bgr.size()), second_bgr(want_bgr.size()),
+        want_bgr(testing::ExpectedBGR(frame)),
+        image(std::move(img)),
+        want_yuv(image.Expected(t % 4)),
+        matrix(t % 4),
+        first_bgr(want_bgr.size()),
+        second_bgr(want_bgr.size()),
         got_yuv(image.width(), image.height()) {}
 
   int32_t Decode(std::vector<uint8_t>& out) const {
@@ -66,7 +69,8 @@ TEST(ConcurrentFirstUse, ThreadsInitializeOnceAndConvertExactly) {
   std::mt19937 rng(19);
   std::vector<ThreadWork> work;
   work.reserve(threads);
-  for (int t = 0; t < threads; ++t) work.emplace_back(t, testing::RandomBlockImage(64, 16, rng));
+  for (int t = 0; t < threads; ++t)
+    work.emplace_back(t, testing::RandomBlockImage(64, 16, rng));
 
   testing::ObserveLevels(RecordLevel);
   testing::RunReleasedAtOnce(threads, [&](int t) { work[t].Run(); });

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "primitives/primitives.h"
 #include "primitives/dispatch.h"
+#include "primitives/primitives.h"
 #include "support/guarded_buffer.h"
 #include "support/sweep.h"
 #include "support/yuv_image.h"

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "primitives/primitives.h"
 #include "primitives/dispatch.h"
+#include "primitives/primitives.h"
 #include "support/block_image.h"
 #include "support/guarded_buffer.h"
 #include "support/reference.h"
@@ -101,7 +101,8 @@ TEST(EncodeBGRAToYUV420, ChromaOfEveryChannelSum) {
               sums[c], (i + 2 * j + c) % testing::kSplitStyles, rng);
         }
         Pixel px[4];
-        for (int k = 0; k < 4; ++k) px[k] = {split[0][k], split[1][k], split[2][k]};
+        for (int k = 0; k < 4; ++k)
+          px[k] = {split[0][k], split[1][k], split[2][k]};
         image.SetBlock(i, j, px);
       }
     }
@@ -175,14 +176,13 @@ TEST(EncodeBGRAToYUV420, RandomBlocksAtEveryRowLength) {
         image.SetBlock(i, j, px);
       }
     }
-    ExpectFormulaValues(image, ("random, blocks across " +
-                                std::to_string(across)).c_str());
+    ExpectFormulaValues(
+        image, ("random, blocks across " + std::to_string(across)).c_str());
   }
 }
 
-using EncodeFn = PrimitiveStatus (*)(const uint8_t*, int32_t,
-                                     uint8_t* const[3], const int32_t[3],
-                                     ImageSize);
+using EncodeFn = PrimitiveStatus (*)(const uint8_t*, int32_t, uint8_t* const[3],
+                                     const int32_t[3], ImageSize);
 
 struct EncoderCase {
   const char* name;
@@ -240,11 +240,10 @@ TEST(EncodeBGRAToYUV420, StatusCodes) {
       uint8_t* planes[3] = {y.data(), u.data(), v.data()};
       if (c.null_plane >= 0) planes[c.null_plane] = nullptr;
       const int32_t strides[3] = {4, 2, 2};
-      const PrimitiveStatus status =
-          e.encode(c.null_src ? nullptr : src.data(), 16,
-                   c.null_planes_array ? nullptr : planes,
-                   c.null_strides_array ? nullptr : strides,
-                   {c.width, c.height});
+      const PrimitiveStatus status = e.encode(
+          c.null_src ? nullptr : src.data(), 16,
+          c.null_planes_array ? nullptr : planes,
+          c.null_strides_array ? nullptr : strides, {c.width, c.height});
       EXPECT_EQ(status, want) << e.name << ", " << c.what;
     }
   }

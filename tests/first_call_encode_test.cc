@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "primitives/primitive_init.h"
 #include "primitives/dispatch.h"
+#include "primitives/primitive_init.h"
 #include "support/block_image.h"
 #include "support/yuv_image.h"
 #include "tintwell.h"
@@ -29,7 +29,8 @@ std::vector<ProcessorLevel> LevelsRunBy(Convert convert) {
   return g_levels_run;
 }
 
-int32_t DecodeFrame(const testing::PlanarFrame& frame, std::vector<uint8_t>& bgr) {
+int32_t DecodeFrame(const testing::PlanarFrame& frame,
+                    std::vector<uint8_t>& bgr) {
   return YUV420ToBGR(bgr.data(), frame.width, frame.height, frame.y.data(),
                      frame.y_stride, frame.u.data(), frame.uv_stride,
                      frame.v.data(), frame.uv_stride);
@@ -47,7 +48,8 @@ TEST(FirstCallEncode, RunsTheBestLevelFromTheFirstCall) {
     testing::PlanarFrame got(0, 0);
     const std::vector<ProcessorLevel> levels =
         LevelsRunBy([&] { got = testing::EncodeWithExport(matrix, image); });
-    EXPECT_EQ(levels, std::vector<ProcessorLevel>{best}) << "selector " << matrix;
+    EXPECT_EQ(levels, std::vector<ProcessorLevel>{best})
+        << "selector " << matrix;
     EXPECT_TRUE(testing::SamePlanes(image.Expected(matrix), got, image))
         << "selector " << matrix;
   }

@@ -40,10 +40,10 @@ TEST(HostileArguments, DecodeToBGRAWithMostNegativeHeightIsRefused) {
       std::memset(p->data(), 0x80, p->size());
     }
     for (const int selector : {0, 1, 2, 3}) {
-      EXPECT_EQ(YUV420ToBGRA(dst.data(), c.width, INT_MIN, y.data(), c.width,
-                             u.data(), c.width / 2, v.data(), c.width / 2,
-                             selector),
-                0)
+      EXPECT_EQ(
+          YUV420ToBGRA(dst.data(), c.width, INT_MIN, y.data(), c.width,
+                       u.data(), c.width / 2, v.data(), c.width / 2, selector),
+          0)
           << c.what << " selector " << selector;
     }
     for (size_t i = 0; i < dst.size(); ++i) {
@@ -80,17 +80,16 @@ TEST(HostileArguments, LargeEncodeWithOverlappingPlaneRowsEqualsOneCall) {
     const size_t u_bytes = plane_bytes(kH / 2, c.u_stride, kW / 2);
     const size_t v_bytes = plane_bytes(kH / 2, c.v_stride, kW / 2);
     std::vector<uint8_t> y(y_bytes), u(u_bytes), v(v_bytes);
-    ASSERT_EQ(CheckedSliceBGRAToYUV420(y.data(), c.y_stride, u.data(),
-                                       c.u_stride, v.data(), c.v_stride,
-                                       src.data(), kW, kH, 0),
-              1);
+    ASSERT_EQ(
+        CheckedSliceBGRAToYUV420(y.data(), c.y_stride, u.data(), c.u_stride,
+                                 v.data(), c.v_stride, src.data(), kW, kH, 0),
+        1);
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
-      std::vector<uint8_t> large_y(y_bytes), large_u(u_bytes),
-          large_v(v_bytes);
-      ASSERT_EQ(BGRAToYUV420(large_y.data(), c.y_stride, large_u.data(),
-                             c.u_stride, large_v.data(), c.v_stride,
-                             src.data(), kW, kH, 0),
-                1);
+      std::vector<uint8_t> large_y(y_bytes), large_u(u_bytes), large_v(v_bytes);
+      ASSERT_EQ(
+          BGRAToYUV420(large_y.data(), c.y_stride, large_u.data(), c.u_stride,
+                       large_v.data(), c.v_stride, src.data(), kW, kH, 0),
+          1);
       ASSERT_TRUE(large_y == y && large_u == u && large_v == v)
           << c.what << ", repeat " << repeat;
     }

@@ -90,8 +90,8 @@ TEST_F(LevelCap, EachNameCapsTheFirstChoiceAtOrBelowIt) {
     }
     std::string upper = ProcessorLevelName(named);
     for (char& c : upper) c = static_cast<char>(std::toupper(c));
-    for (const std::string& name : {std::string(ProcessorLevelName(named)),
-                                    upper}) {
+    for (const std::string& name :
+         {std::string(ProcessorLevelName(named)), upper}) {
       EXPECT_EXIT(FirstEncodeWithCap(name.c_str()),
                   RanAt(static_cast<ProcessorLevel>(want)), "")
           << name;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "primitives/primitives.h"
 #include "primitives/dispatch.h"
+#include "primitives/primitives.h"
 #include "support/cpu_reference.h"
 #include "support/guarded_buffer.h"
 #include "support/sweep.h"
@@ -187,10 +187,9 @@ TEST_P(VectorLevel, DecoderMatchesBaselineForEveryYuvTriple) {
     for (int row = 0; row < 2; ++row) {
       const ptrdiff_t at = FirstDifference(want[row], got[row]);
       ASSERT_EQ(at, -1) << "row " << row << ": Y " << int(y[row][at / 3])
-                        << " U " << int(u[at / 6]) << " V " << vv
-                        << " channel " << at % 3 << " gives "
-                        << int(got[row][at]) << ", baseline "
-                        << int(want[row][at]);
+                        << " U " << int(u[at / 6]) << " V " << vv << " channel "
+                        << at % 3 << " gives " << int(got[row][at])
+                        << ", baseline " << int(want[row][at]);
     }
   }
 }
@@ -406,8 +405,8 @@ TEST_P(VectorLevel, RowKernelsStayInsideGuardedRows) {
     Baseline().decode_bt601_to_bgr(y0.data(), y1.data(), u.data(), v.data(),
                                    want0.data(), want1.data(), pairs);
     GuardedBuffer bgr0(6 * n), bgr1(6 * n);
-    t.decode_bt601_to_bgr(y0.data(), y1.data(), u.data(), v.data(),
-                          bgr0.data(), bgr1.data(), pairs);
+    t.decode_bt601_to_bgr(y0.data(), y1.data(), u.data(), v.data(), bgr0.data(),
+                          bgr1.data(), pairs);
     ASSERT_EQ(Bytes(bgr0), want0) << pairs;
     ASSERT_EQ(Bytes(bgr1), want1) << pairs;
 

@@ -2,6 +2,8 @@
 // detected level is what the processor's features imply, every level has a
 // name and is counted, forcing reaches every runnable level in both
 // families, and nothing but another force changes a forced level.
+#include "cpu/processor_level.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "primitives/primitives.h"
-#include "packed/repack_rows.h"
 #include "cpu/cpu_features.h"
+#include "packed/repack_rows.h"
 #include "primitives/dispatch.h"
-#include "cpu/processor_level.h"
+#include "primitives/primitives.h"
 #include "support/cpu_reference.h"
 
 namespace tintwell {
@@ -168,7 +169,8 @@ TEST(ProcessorLevel, BestLevelIsTheHighestWhoseFeaturesArePresent) {
     f.avx2 = c.avx2;
     f.avxvnni = c.avxvnni;
     f.avx512 = c.avx512;
-    const ProcessorLevel want = kX86Build ? c.x86_best : ProcessorLevel::kBaseline;
+    const ProcessorLevel want =
+        kX86Build ? c.x86_best : ProcessorLevel::kBaseline;
     EXPECT_EQ(BestLevelFor(f), want)
         << c.sse41 << c.avx2 << c.avxvnni << c.avx512;
   }
@@ -305,9 +307,11 @@ TEST_F(ChosenLevelTest, ForcingReachesEveryRunnableLevelInBothFamilies) {
     EXPECT_EQ(ChosenLevel(), level);
     // Each family runs its own best table at or below the chosen level.
     const ProcessorLevel primitives = BestAtOrBelow(
-        level, [](ProcessorLevel at) { return PrimitivesForLevel(at) != nullptr; });
+        level,
+        [](ProcessorLevel at) { return PrimitivesForLevel(at) != nullptr; });
     const ProcessorLevel repacking = BestAtOrBelow(
-        level, [](ProcessorLevel at) { return RepackRowsForLevel(at) != nullptr; });
+        level,
+        [](ProcessorLevel at) { return RepackRowsForLevel(at) != nullptr; });
     EXPECT_EQ(ActivePrimitives().level, primitives) << name;
     EXPECT_EQ(ActiveRepackRows().level, repacking) << name;
     if (const PrimitiveTable* t = PrimitivesForLevel(level)) {

@@ -24,11 +24,11 @@ struct Sizes {
 // Smaller, larger, equal, zero and negative sizes on either side, with
 // widths around the vector steps.
 const Sizes kOverlapCases[] = {
-    {2, 3, 4, 2},     {37, 5, 19, 3},   {9, 2, 40, 6},  {33, 4, 33, 4},
-    {16, 3, 17, 3},   {17, 2, 16, 2},   {8, 2, 7, 3},   {31, 1, 32, 2},
-    {100, 3, 64, 4},  {1, 1, 1, 1},     {0, 3, 4, 4},   {4, 0, 4, 4},
-    {4, 4, 0, 4},     {4, 4, 4, 0},     {-3, 4, 4, 4},  {4, -1, 4, 4},
-    {4, 4, -5, 4},    {4, 4, 4, -2},    {-4, -4, -4, -4},
+    {2, 3, 4, 2},    {37, 5, 19, 3}, {9, 2, 40, 6},    {33, 4, 33, 4},
+    {16, 3, 17, 3},  {17, 2, 16, 2}, {8, 2, 7, 3},     {31, 1, 32, 2},
+    {100, 3, 64, 4}, {1, 1, 1, 1},   {0, 3, 4, 4},     {4, 0, 4, 4},
+    {4, 4, 0, 4},    {4, 4, 4, 0},   {-3, 4, 4, 4},    {4, -1, 4, 4},
+    {4, 4, -5, 4},   {4, 4, 4, -2},  {-4, -4, -4, -4},
 };
 
 size_t ImageBytes(int32_t width, int32_t height, int bytes_per_pixel) {
@@ -166,7 +166,8 @@ void ExpectKernelMatchesScalar(RowFn kernel, RowFn scalar, int src_bpp,
 
 // Each level, by name, against the baseline kernels; skipped with a message
 // where the processor cannot run it or the level has no rows of its own.
-class RepackLevel : public ::testing::TestWithParam<tintwell::ProcessorLevel> {};
+class RepackLevel : public ::testing::TestWithParam<tintwell::ProcessorLevel> {
+};
 
 TEST_P(RepackLevel, MatchesBaselineWithinTheRow) {
   const tintwell::RepackRows* rows = tintwell::RepackRowsForLevel(GetParam());

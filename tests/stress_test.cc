@@ -70,9 +70,9 @@ struct Size {
 // Small frames with odd edges and vector tails; banded ones by width, by
 // height, with 4, 2 and 1 stripes; a bottom-up decode on each path.
 std::vector<Size> Sizes() {
-  std::vector<Size> sizes = {{2, 2},     {17, 9},    {64, 48},  {33, 17},
-                             {1920, 8},  {1920, 12}, {1921, 10}, {24, 1080},
-                             {7, 1082}};
+  std::vector<Size> sizes = {{2, 2},     {17, 9},    {64, 48},
+                             {33, 17},   {1920, 8},  {1920, 12},
+                             {1921, 10}, {24, 1080}, {7, 1082}};
   if (kFullHD) sizes.push_back({1920, 1080});
   return sizes;
 }
@@ -80,8 +80,8 @@ std::vector<Size> Sizes() {
 struct Job {
   Export what;
   int width, height, selector;
-  PlanarFrame planes;            // input of the decoders
-  std::vector<uint8_t> packed;   // input of the encoder
+  PlanarFrame planes;           // input of the decoders
+  std::vector<uint8_t> packed;  // input of the encoder
   std::vector<uint8_t> expected;
 
   Job(Export what, Size s, int selector, uint32_t seed)
@@ -137,9 +137,9 @@ struct Job {
         return YUV420ToBGR(out.data(), width, height, p.y.data(), p.y_stride,
                            p.u.data(), p.uv_stride, p.v.data(), p.uv_stride);
       case Export::kYUV420ToBGRA:
-        return YUV420ToBGRA(out.data(), width, height, p.y.data(),
-                            p.y_stride, p.u.data(), p.uv_stride, p.v.data(),
-                            p.uv_stride, selector);
+        return YUV420ToBGRA(out.data(), width, height, p.y.data(), p.y_stride,
+                            p.u.data(), p.uv_stride, p.v.data(), p.uv_stride,
+                            selector);
       case Export::kBGRToBGRA:
         return BGRToBGRA(out.data(), width + kWidenExtraColumns,
                          height + kWidenExtraRows, packed.data(), width,
@@ -190,8 +190,8 @@ std::vector<Job> MakeJobs() {
 }
 
 // The first calls of the process, all at once: the primitives' once-only
-// initialization, the choice of the processor level and libyuv's processor probe
-// race each other and the conversions that already run. ctest gives every
+// initialization, the choice of the processor level and libyuv's processor
+// probe race each other and the conversions that already run. ctest gives every
 // test a process of its own.
 TEST(Stress, FirstCallsOfEveryExportRaceEachOther) {
   if (tintwell::PrimitivesInitialized()) {
@@ -209,10 +209,11 @@ TEST(Stress, FirstCallsOfEveryExportRaceEachOther) {
   }
   std::vector<std::vector<uint8_t>> first(jobs.size());
   std::vector<int32_t> results(jobs.size());
-  tintwell::testing::RunReleasedAtOnce(static_cast<int>(jobs.size()), [&](int t) {
-    first[t].resize(jobs[t].OutputSize());
-    results[t] = jobs[t].Run(first[t]);
-  });
+  tintwell::testing::RunReleasedAtOnce(static_cast<int>(jobs.size()),
+                                       [&](int t) {
+                                         first[t].resize(jobs[t].OutputSize());
+                                         results[t] = jobs[t].Run(first[t]);
+                                       });
   for (size_t t = 0; t < jobs.size(); ++t) {
     std::vector<uint8_t> again(jobs[t].OutputSize());
     ASSERT_EQ(jobs[t].Run(again), 1) << jobs[t].Name();

@@ -23,10 +23,9 @@
 #endif
 
 #if defined(TINTWELL_TSAN_BUILD)
-#include <opencv2/core/parallel/parallel_backend.hpp>
-
 #include <atomic>
 #include <memory>
+#include <opencv2/core/parallel/parallel_backend.hpp>
 #include <thread>
 #include <vector>
 
@@ -63,8 +62,8 @@ class StdThreadParallelFor : public cv::parallel::ParallelForAPI {
 
 // Before main, so before any test thread exists.
 const bool kInstalled = [] {
-  cv::parallel::setParallelForBackend(
-      std::make_shared<StdThreadParallelFor>(), false);
+  cv::parallel::setParallelForBackend(std::make_shared<StdThreadParallelFor>(),
+                                      false);
   return true;
 }();
 

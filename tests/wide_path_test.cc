@@ -41,11 +41,11 @@ TEST(WidePathToUtf8, RefusesWhatNamesNoFile) {
   const wchar_t kHigh = static_cast<wchar_t>(0xD83D);
   const wchar_t kLow = static_cast<wchar_t>(0xDCF7);
   const std::wstring refused[] = {
-      std::wstring(L"a") + kHigh,              // high surrogate at the end
-      std::wstring(L"a") + kHigh + L"b",       // high surrogate, no low one
-      std::wstring(L"a") + kLow + L"b",        // low surrogate alone
-      std::wstring(1, kLow) + kHigh,           // the pair reversed
-      std::wstring(1, kHigh) + kHigh + kLow,   // a high one before a pair
+      std::wstring(L"a") + kHigh,             // high surrogate at the end
+      std::wstring(L"a") + kHigh + L"b",      // high surrogate, no low one
+      std::wstring(L"a") + kLow + L"b",       // low surrogate alone
+      std::wstring(1, kLow) + kHigh,          // the pair reversed
+      std::wstring(1, kHigh) + kHigh + kLow,  // a high one before a pair
   };
   for (const std::wstring& wide : refused) {
     EXPECT_EQ(Convert(wide), "refused") << wide.size() << " units";

@@ -67,12 +67,12 @@ TEST(YUV420ToBGR, EveryTripleThroughTheExport) {
 // a sentinel in the destination (checked unchanged).
 TEST(YUV420ToBGR, OddSizesAndStridesTouchOnlyWholeBlocks) {
   const testing::PlaneLayout cases[] = {
-      {1, 1, -1, -1, -1},  {3, 1, -1, -1, -1},  {1, 3, -1, -1, -1},
-      {2, 1, -1, -1, -1},  {1, 2, -1, -1, -1},  {2, 2, -1, -1, -1},
-      {5, 4, -1, -1, -1},  {4, 5, -1, -1, -1},  {5, 5, -1, -1, -1},
-      {7, 3, -1, -1, -1},  {33, 9, -1, -1, -1}, {64, 6, -1, -1, -1},
-      {6, 4, 13, 9, 5},    {5, 6, 64, 3, 40},   {8, 8, 0, -1, -1},
-      {8, 8, -1, 0, -1},   {8, 8, -1, -1, 0},   {9, 7, 0, 0, 0},
+      {1, 1, -1, -1, -1},   {3, 1, -1, -1, -1},   {1, 3, -1, -1, -1},
+      {2, 1, -1, -1, -1},   {1, 2, -1, -1, -1},   {2, 2, -1, -1, -1},
+      {5, 4, -1, -1, -1},   {4, 5, -1, -1, -1},   {5, 5, -1, -1, -1},
+      {7, 3, -1, -1, -1},   {33, 9, -1, -1, -1},  {64, 6, -1, -1, -1},
+      {6, 4, 13, 9, 5},     {5, 6, 64, 3, 40},    {8, 8, 0, -1, -1},
+      {8, 8, -1, 0, -1},    {8, 8, -1, -1, 0},    {9, 7, 0, 0, 0},
       {130, 2, -1, -1, -1}, {129, 3, -1, -1, -1},
   };
   std::mt19937 rng(3);
@@ -99,13 +99,13 @@ TEST(YUV420ToBGR, OddSizesAndStridesTouchOnlyWholeBlocks) {
         std::memcpy(&want[size_t(r) * pitch + 3 * x], px.data(), 3);
       }
     }
-    ASSERT_EQ(YUV420ToBGR(dst.data(), c.width, c.height, y.data(), ys,
-                          u.data(), us, v.data(), vs),
+    ASSERT_EQ(YUV420ToBGR(dst.data(), c.width, c.height, y.data(), ys, u.data(),
+                          us, v.data(), vs),
               1)
         << c.width << "x" << c.height;
     EXPECT_EQ(want, std::vector<uint8_t>(dst.data(), dst.data() + dst.size()))
-        << c.width << "x" << c.height << " strides " << ys << "," << us
-        << "," << vs;
+        << c.width << "x" << c.height << " strides " << ys << "," << us << ","
+        << vs;
   }
 }
 
@@ -142,11 +142,11 @@ TEST(YUV420ToBGR, RejectedCallsReturnZeroAndTouchNothing) {
   GuardedBuffer nothing(0);
   uint8_t* p = nothing.data();
   for (const RejectCase& c : cases) {
-    EXPECT_EQ(YUV420ToBGR(c.null_dst ? nullptr : p, c.width, c.height,
-                          c.null_y ? nullptr : p, c.y_stride,
-                          c.null_u ? nullptr : p, c.u_stride,
-                          c.null_v ? nullptr : p, c.v_stride),
-              0)
+    EXPECT_EQ(
+        YUV420ToBGR(c.null_dst ? nullptr : p, c.width, c.height,
+                    c.null_y ? nullptr : p, c.y_stride, c.null_u ? nullptr : p,
+                    c.u_stride, c.null_v ? nullptr : p, c.v_stride),
+        0)
         << c.what;
   }
 }
@@ -173,9 +173,9 @@ TEST(YUV420ToBGR, RowOffsetsPast2GiB) {
             1);
   for (int r = 0; r < kHeight; ++r) {
     for (int x = 0; x < kWidth; ++x) {
-      const auto want = reference::DecodeBT601(planes.at(0, r, x),
-                                               planes.at(1, r / 2, x / 2),
-                                               planes.at(2, r / 2, x / 2));
+      const auto want =
+          reference::DecodeBT601(planes.at(0, r, x), planes.at(1, r / 2, x / 2),
+                                 planes.at(2, r / 2, x / 2));
       const uint8_t* got = &bgr[(r * kWidth + x) * 3];
       EXPECT_TRUE(got[0] == want[0] && got[1] == want[1] && got[2] == want[2])
           << "pixel " << x << "," << r;

@@ -36,9 +36,8 @@ std::vector<uint8_t> ExpectedBGRA(const PlanarFrame& f, int matrix) {
 }
 
 int32_t Decode(const PlanarFrame& f, uint8_t* dst, int height, int matrix) {
-  return YUV420ToBGRA(dst, f.width, height, f.y.data(), f.y_stride,
-                      f.u.data(), f.uv_stride, f.v.data(), f.uv_stride,
-                      matrix);
+  return YUV420ToBGRA(dst, f.width, height, f.y.data(), f.y_stride, f.u.data(),
+                      f.uv_stride, f.v.data(), f.uv_stride, matrix);
 }
 
 // libyuv processor paths, each as the feature mask that leaves it the best
@@ -50,8 +49,8 @@ struct CpuPath {
   int needs;
 };
 
-constexpr int kSse = libyuv::kCpuHasX86 | libyuv::kCpuHasSSE2 |
-                     libyuv::kCpuHasSSSE3;
+constexpr int kSse =
+    libyuv::kCpuHasX86 | libyuv::kCpuHasSSE2 | libyuv::kCpuHasSSSE3;
 constexpr int kAvx2 = kSse | libyuv::kCpuHasSSE41 | libyuv::kCpuHasSSE42 |
                       libyuv::kCpuHasAVX | libyuv::kCpuHasAVX2 |
                       libyuv::kCpuHasERMS | libyuv::kCpuHasFMA3 |
@@ -118,8 +117,7 @@ TEST(YUV420ToBGRA, EveryTripleOfEverySetOnEveryPathMatchesFormula) {
       }
     }
     for (size_t p = 0; p < std::size(kCpuPaths); ++p) {
-      const bool ran =
-          (available & kCpuPaths[p].needs) == kCpuPaths[p].needs;
+      const bool ran = (available & kCpuPaths[p].needs) == kCpuPaths[p].needs;
       std::printf("selector %d, path %-5s: %s%lld mismatches\n", matrix,
                   kCpuPaths[p].name, ran ? "" : "(not on this CPU) ",
                   mismatches[p]);
@@ -165,9 +163,9 @@ TEST(YUV420ToBGRA, OddSizesAndPaddedStridesConvertEveryPixel) {
     int width, height, y_stride, uv_stride;
   };
   const Case cases[] = {
-      {1, 1, 0, 0},    {3, 1, 0, 0},    {1, 3, 0, 0},     {5, 3, 0, 0},
-      {17, 5, 0, 0},   {33, 7, 0, 0},   {63, 9, 0, 0},    {65, 2, 0, 0},
-      {130, 4, 0, 0},  {31, 5, 40, 24}, {64, 6, 100, 50}, {129, 3, 256, 128},
+      {1, 1, 0, 0},   {3, 1, 0, 0},    {1, 3, 0, 0},     {5, 3, 0, 0},
+      {17, 5, 0, 0},  {33, 7, 0, 0},   {63, 9, 0, 0},    {65, 2, 0, 0},
+      {130, 4, 0, 0}, {31, 5, 40, 24}, {64, 6, 100, 50}, {129, 3, 256, 128},
   };
   uint32_t seed = 1;
   for (const Case& c : cases) {
@@ -246,10 +244,10 @@ TEST(YUV420ToBGRA, RefusedCallsReturnZeroAndWriteNothing) {
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> dst(8 * 4 * 4, 0x5A);
-    EXPECT_EQ(YUV420ToBGRA(c.null_dst ? nullptr : dst.data(), c.width,
-                           c.height, c.y, c.y_stride, c.u, c.u_stride, c.v,
-                           c.v_stride, 0),
-              0)
+    EXPECT_EQ(
+        YUV420ToBGRA(c.null_dst ? nullptr : dst.data(), c.width, c.height, c.y,
+                     c.y_stride, c.u, c.u_stride, c.v, c.v_stride, 0),
+        0)
         << c.what;
     EXPECT_EQ(dst, std::vector<uint8_t>(dst.size(), 0x5A)) << c.what;
   }
@@ -261,8 +259,8 @@ TEST(YUV420ToBGRA, ZeroStridesRepeatTheFirstRow) {
   f.FillRandom(11);
   std::vector<uint8_t> one_row(10 * 4), four_rows(10 * 4 * 4);
   ASSERT_EQ(Decode(f, one_row.data(), 1, 1), 1);
-  ASSERT_EQ(YUV420ToBGRA(four_rows.data(), 10, 4, f.y.data(), 0, f.u.data(),
-                         0, f.v.data(), 0, 1),
+  ASSERT_EQ(YUV420ToBGRA(four_rows.data(), 10, 4, f.y.data(), 0, f.u.data(), 0,
+                         f.v.data(), 0, 1),
             1);
   for (int r = 0; r < 4; ++r) {
     EXPECT_EQ(std::memcmp(&four_rows[r * 40], one_row.data(), 40), 0);

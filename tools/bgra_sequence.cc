@@ -18,8 +18,9 @@ struct Input {
 
 class BgraSequence : public FrameSource {
  public:
-  bool CheckInputs(const std::vector<std::string>& paths, const FrameSize* given,
-             std::string* error, bool* usage_error) {
+  bool CheckInputs(const std::vector<std::string>& paths,
+                   const FrameSize* given, std::string* error,
+                   bool* usage_error) {
     bool has_size = given != nullptr;
     if (has_size) size_ = *given;
     int from_stdin = 0;
@@ -50,10 +51,10 @@ class BgraSequence : public FrameSource {
         }
         InputFile file;
         if (!file.Open(path, error)) return false;
-        input.frames = file.is_stream()
-                           ? -1
-                           : file.length() / static_cast<int64_t>(
-                                                 BgraFrameBytes(size_));
+        input.frames =
+            file.is_stream()
+                ? -1
+                : file.length() / static_cast<int64_t>(BgraFrameBytes(size_));
       }
       known_ = known_ < 0 || input.frames < 0 ? -1 : known_ + input.frames;
       inputs_.push_back(input);
@@ -82,10 +83,10 @@ class BgraSequence : public FrameSource {
         // frames after it would be misaligned in the output.
         cut_bytes_ = current_->cut_bytes();
         if (at_ + 1 < inputs_.size()) {
-          *error = current_->name() + " ends inside a frame: " +
-                   std::to_string(cut_bytes_) + " of its " +
-                   std::to_string(frame_bytes()) + " bytes (" + Dims(size_) +
-                   " BGRA); check --size";
+          *error = current_->name() +
+                   " ends inside a frame: " + std::to_string(cut_bytes_) +
+                   " of its " + std::to_string(frame_bytes()) + " bytes (" +
+                   Dims(size_) + " BGRA); check --size";
           return ReadResult::kFailed;
         }
       }
@@ -126,8 +127,8 @@ class BgraSequence : public FrameSource {
     } else {
       auto file = std::make_unique<InputFile>();
       if (file->Open(input.path, error)) {
-        current_ = MakeRawSource(std::move(file), size_,
-                                 BgraFrameBytes(size_), "BGRA");
+        current_ = MakeRawSource(std::move(file), size_, BgraFrameBytes(size_),
+                                 "BGRA");
       }
     }
     return current_ != nullptr;

@@ -59,8 +59,9 @@ bool ParseBmpHeader(const uint8_t* f, size_t head_bytes, uint64_t file_bytes,
   const uint32_t info_bytes = Le32(f + 14);
   if (info_bytes < kInfoHeaderBytes ||
       info_bytes > file_bytes - kFileHeaderBytes) {
-    *error = "BMP header of an unsupported kind (only Windows BMP headers of "
-             "40 bytes or more)";
+    *error =
+        "BMP header of an unsupported kind (only Windows BMP headers of "
+        "40 bytes or more)";
     return false;
   }
   const uint8_t* info = f + kFileHeaderBytes;
@@ -83,9 +84,8 @@ bool ParseBmpHeader(const uint8_t* f, size_t head_bytes, uint64_t file_bytes,
   const bool top_down = signed_height < 0;
   const int64_t height = top_down ? -int64_t{signed_height} : signed_height;
   if (width < 1 || height < 1 || width > max_side || height > max_side) {
-    *error = "BMP of " + std::to_string(width) + "x" +
-             std::to_string(height) + " pixels; each side must be 1.." +
-             std::to_string(max_side);
+    *error = "BMP of " + std::to_string(width) + "x" + std::to_string(height) +
+             " pixels; each side must be 1.." + std::to_string(max_side);
     return false;
   }
 
@@ -142,8 +142,7 @@ bool ParseBmpHeader(const uint8_t* f, size_t head_bytes, uint64_t file_bytes,
 
   // Stored rows are padded to a multiple of 4 bytes.
   h.bytes_per_pixel = bits / 8;
-  h.row_bytes =
-      (static_cast<size_t>(width) * h.bytes_per_pixel + 3) / 4 * 4;
+  h.row_bytes = (static_cast<size_t>(width) * h.bytes_per_pixel + 3) / 4 * 4;
   const uint64_t pixel_bytes = uint64_t{h.row_bytes} * uint64_t(height);
   if (data_offset > file_bytes || file_bytes - data_offset < pixel_bytes) {
     *error = "BMP truncated: " + std::to_string(file_bytes) +

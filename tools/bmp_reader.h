@@ -21,7 +21,7 @@ struct BmpHeader {
   int width = 0;
   int height = 0;
   bool top_down = false;
-  int bytes_per_pixel = 0;  // 3 or 4 as stored
+  int bytes_per_pixel = 0;        // 3 or 4 as stored
   int byte_of[4] = {0, 1, 2, 3};  // where B, G, R, A sit in a stored pixel
   bool has_alpha = false;
   uint64_t data_offset = 0;
@@ -32,9 +32,8 @@ struct BmpHeader {
 // (`head` holds min(file_bytes, kBmpHeadBytes) of them) and checks that the
 // file holds the rows they announce. On failure returns false with a
 // reason fit for an error message. Sides above max_side are refused.
-bool ParseBmpHeader(const uint8_t* head, size_t head_bytes,
-                    uint64_t file_bytes, int max_side, BmpHeader* header,
-                    std::string* error);
+bool ParseBmpHeader(const uint8_t* head, size_t head_bytes, uint64_t file_bytes,
+                    int max_side, BmpHeader* header, std::string* error);
 
 // Reads the headers, then the pixels into `bgra` (width x height x 4, top
 // row first, alpha 255 where the file has none), from a regular file.

@@ -54,8 +54,9 @@ Output ChooseOutput(const Options& options) {
 
 int RunDecode(const Options& options) {
   if (options.inputs.size() != 1) {
-    return UsageError("decode takes one input (a file, or - for standard "
-                      "input)");
+    return UsageError(
+        "decode takes one input (a file, or - for standard "
+        "input)");
   }
   const std::string& path = options.inputs[0];
   std::string error;
@@ -64,10 +65,9 @@ int RunDecode(const Options& options) {
   SnapshotNames names;
   if (raw) {
     if (options.output.empty()) {
-      return UsageError("raw " + std::string(output == Output::kBgra
-                                                 ? "bgra"
-                                                 : "bgr24") +
-                        " frames need -o OUTPUT (- for standard output)");
+      return UsageError(
+          "raw " + std::string(output == Output::kBgra ? "bgra" : "bgr24") +
+          " frames need -o OUTPUT (- for standard output)");
     }
   } else {
     if (output == Output::kPng && !CanWritePng()) {
@@ -114,10 +114,9 @@ int RunDecode(const Options& options) {
     settings.overwrite = options.overwrite;
     sink = MakePlanarSink(options.output, settings);
   } else {
-    sink = MakeSnapshotSink(names, offset, source->size(), path,
-                            options.overwrite,
-                            output == Output::kPng ? SnapshotFormat::kPng
-                                                   : SnapshotFormat::kBmp);
+    sink = MakeSnapshotSink(
+        names, offset, source->size(), path, options.overwrite,
+        output == Output::kPng ? SnapshotFormat::kPng : SnapshotFormat::kBmp);
   }
   PlanarToBgra convert(source->size(), matrix->selector);
   FrameSelection selection{options.start,
@@ -125,17 +124,15 @@ int RunDecode(const Options& options) {
   LoopResult result;
   const FrameRate rate = y4m != nullptr ? y4m->rate : FrameRate{0, 0};
   if (const int status = RunFrameLoop(*source, convert, *sink, selection,
-                                      "decode", rate, options.quiet,
-                                      &result)) {
+                                      "decode", rate, options.quiet, &result)) {
     return status;
   }
   if (!options.quiet) {
-    std::fprintf(stderr,
-                 "decoded %s of %s (%s%s) from %s%s to %s in %.2f s\n",
-                 FrameCount(result.done).c_str(),
-                 Dims(source->size()).c_str(), matrix->name, why.c_str(),
-                 source->name().c_str(), y4m != nullptr ? " (y4m)" : "",
-                 sink->Describe().c_str(), result.seconds);
+    std::fprintf(stderr, "decoded %s of %s (%s%s) from %s%s to %s in %.2f s\n",
+                 FrameCount(result.done).c_str(), Dims(source->size()).c_str(),
+                 matrix->name, why.c_str(), source->name().c_str(),
+                 y4m != nullptr ? " (y4m)" : "", sink->Describe().c_str(),
+                 result.seconds);
   }
   return 0;
 }

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "commands.h"
-#include "replacing_output.h"
-#include "test_card.h"
-#include "tintwell.h"
 #include "frame_layout.h"
 #include "frame_sink.h"
 #include "messages.h"
 #include "native_path.h"
+#include "replacing_output.h"
+#include "test_card.h"
+#include "tintwell.h"
 
 namespace tintwell_tools {
 namespace {
@@ -59,8 +59,8 @@ double TimeMs(Convert convert) {
     const auto start = std::chrono::steady_clock::now();
     if (convert() != 1) return -1;
     const auto stop = std::chrono::steady_clock::now();
-    ms.push_back(std::chrono::duration<double, std::milli>(stop - start)
-                     .count());
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(stop - start).count());
   }
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
@@ -129,9 +129,10 @@ int RunDemo(const Options& options) {
   YUV420ToBGRA(back.data(), w, h, y.data(), w, u.data(), cw, v.data(), cw,
                TINTWELL_BT601);
 
-  std::printf("tintwell demo: %dx%d test card (colour bars, grey ramp, hue "
-              "sweep), median of %d runs\n\n",
-              w, h, kTimedRuns);
+  std::printf(
+      "tintwell demo: %dx%d test card (colour bars, grey ramp, hue "
+      "sweep), median of %d runs\n\n",
+      w, h, kTimedRuns);
   std::printf("matrix      encode ms  decode ms  mean |error|  worst\n");
   for (const MatrixName& m : kMatrixNames) {
     const double encode_ms = TimeMs([&] {
@@ -157,9 +158,8 @@ int RunDemo(const Options& options) {
 
   // The BT.601 decoder to packed BGR, and the repacking between BGR and BGRA.
   std::vector<uint8_t> bgr(static_cast<size_t>(w) * h * 3);
-  const bool encoded =
-      BGRAToYUV420(y.data(), w, u.data(), cw, v.data(), cw, card.data(), w, h,
-                   TINTWELL_BT601) == 1;
+  const bool encoded = BGRAToYUV420(y.data(), w, u.data(), cw, v.data(), cw,
+                                    card.data(), w, h, TINTWELL_BT601) == 1;
   const double bgr_ms = TimeMs([&] {
     return YUV420ToBGR(bgr.data(), w, h, y.data(), w, u.data(), cw, v.data(),
                        cw);
@@ -173,10 +173,10 @@ int RunDemo(const Options& options) {
                 e.worst);
   }
   std::vector<uint8_t> card_bgr(bgr.size());
-  const double narrow_ms =
-      TimeMs([&] { return BGRAToBGR(card_bgr.data(), w, h, card.data(), w, h); });
-  const double widen_ms =
-      TimeMs([&] { return BGRToBGRA(back.data(), w, h, card_bgr.data(), w, h); });
+  const double narrow_ms = TimeMs(
+      [&] { return BGRAToBGR(card_bgr.data(), w, h, card.data(), w, h); });
+  const double widen_ms = TimeMs(
+      [&] { return BGRToBGRA(back.data(), w, h, card_bgr.data(), w, h); });
   if (narrow_ms < 0 || widen_ms < 0) {
     std::printf("BGRA <-> BGR repack: %s failed\n",
                 narrow_ms < 0 ? "BGRAToBGR" : "BGRToBGRA");
@@ -219,8 +219,9 @@ int RunDemo(const Options& options) {
     for (const std::string& path : written) {
       std::printf(" %s", path.substr(dir.size() + 1).c_str());
     }
-    std::printf("\ntry: tintwell-snap decode --size %dx%d %s/test-card-bt601.yuv\n",
-                w, h, dir.c_str());
+    std::printf(
+        "\ntry: tintwell-snap decode --size %dx%d %s/test-card-bt601.yuv\n", w,
+        h, dir.c_str());
   }
   return ok ? 0 : kExitFailure;
 }

@@ -19,24 +19,36 @@ struct ForeignExtension {
   const char* format;
 };
 constexpr ForeignExtension kForeignExtensions[] = {
-    {".bmp", "a BMP image"},     {".png", "a PNG image"},
-    {".jpg", "a JPEG image"},    {".jpeg", "a JPEG image"},
-    {".gif", "a GIF image"},     {".tif", "a TIFF image"},
-    {".tiff", "a TIFF image"},   {".webp", "a WebP image"},
-    {".bgra", "raw BGRA frames"}, {".rgb", "raw RGB frames"},
-    {".mkv", "a Matroska video"}, {".webm", "a WebM video"},
-    {".mp4", "an MP4 video"},    {".m4v", "an MP4 video"},
-    {".mov", "a QuickTime video"}, {".avi", "an AVI video"},
-    {".ts", "an MPEG transport stream"}, {".mpg", "an MPEG video"},
-    {".mpeg", "an MPEG video"},  {".flv", "a Flash video"},
-    {".wmv", "a Windows Media video"}, {".h264", "an H.264 stream"},
-    {".264", "an H.264 stream"}, {".h265", "an H.265 stream"},
-    {".hevc", "an H.265 stream"}, {".ivf", "an IVF video"},
+    {".bmp", "a BMP image"},
+    {".png", "a PNG image"},
+    {".jpg", "a JPEG image"},
+    {".jpeg", "a JPEG image"},
+    {".gif", "a GIF image"},
+    {".tif", "a TIFF image"},
+    {".tiff", "a TIFF image"},
+    {".webp", "a WebP image"},
+    {".bgra", "raw BGRA frames"},
+    {".rgb", "raw RGB frames"},
+    {".mkv", "a Matroska video"},
+    {".webm", "a WebM video"},
+    {".mp4", "an MP4 video"},
+    {".m4v", "an MP4 video"},
+    {".mov", "a QuickTime video"},
+    {".avi", "an AVI video"},
+    {".ts", "an MPEG transport stream"},
+    {".mpg", "an MPEG video"},
+    {".mpeg", "an MPEG video"},
+    {".flv", "a Flash video"},
+    {".wmv", "a Windows Media video"},
+    {".h264", "an H.264 stream"},
+    {".264", "an H.264 stream"},
+    {".h265", "an H.265 stream"},
+    {".hevc", "an H.265 stream"},
+    {".ivf", "an IVF video"},
 };
 
 bool FullRange(const MatrixName& m) {
-  return m.selector == TINTWELL_BT601_FULL ||
-         m.selector == TINTWELL_BT709_FULL;
+  return m.selector == TINTWELL_BT601_FULL || m.selector == TINTWELL_BT709_FULL;
 }
 
 const char* MatrixFamily(const MatrixName& m) {
@@ -49,13 +61,15 @@ const char* MatrixFamily(const MatrixName& m) {
 
 int RunEncode(const Options& options) {
   if (options.inputs.empty()) {
-    return UsageError("encode needs an input (files, or - for raw BGRA "
-                      "frames on standard input)");
+    return UsageError(
+        "encode needs an input (files, or - for raw BGRA "
+        "frames on standard input)");
   }
   const bool y4m = options.y4m || HasExtension(options.output, ".y4m");
   if (options.output.empty() && options.inputs[0] == "-") {
-    return UsageError("encode of standard input needs -o OUTPUT (- for "
-                      "standard output)");
+    return UsageError(
+        "encode of standard input needs -o OUTPUT (- for "
+        "standard output)");
   }
   // Without -o, or with -o naming a directory, the output is named after
   // the first input.
@@ -65,7 +79,8 @@ int RunEncode(const Options& options) {
     output = WithoutExtension(options.inputs[0]) + ext;
   } else if (output != "-" && IsDirectory(output)) {
     if (options.inputs[0] == "-") {
-      return UsageError("-o " + QuotedOutput(output) + " is a directory: "
+      return UsageError("-o " + QuotedOutput(output) +
+                        " is a directory: "
                         "standard input has no name to name the output by");
     }
     output = output + (EndsWithSeparator(output) ? "" : "/") +
@@ -90,10 +105,9 @@ int RunEncode(const Options& options) {
   }
   std::string error;
   bool usage_error = false;
-  std::unique_ptr<FrameSource> source =
-      OpenBgraSequence(options.inputs, options.has_size ? &options.size
-                                                        : nullptr,
-                       &error, &usage_error);
+  std::unique_ptr<FrameSource> source = OpenBgraSequence(
+      options.inputs, options.has_size ? &options.size : nullptr, &error,
+      &usage_error);
   if (source == nullptr) return usage_error ? UsageError(error) : Fail(error);
 
   PlanarSinkSettings settings;
@@ -108,17 +122,16 @@ int RunEncode(const Options& options) {
   FrameSelection selection{options.start,
                            options.has_frames ? options.frames : -1};
   LoopResult result;
-  if (const int status =
-          RunFrameLoop(*source, convert, *sink, selection, "encode",
-                       y4m ? options.rate : FrameRate{0, 0}, options.quiet,
-                       &result)) {
+  if (const int status = RunFrameLoop(
+          *source, convert, *sink, selection, "encode",
+          y4m ? options.rate : FrameRate{0, 0}, options.quiet, &result)) {
     return status;
   }
   if (!options.quiet) {
     std::fprintf(stderr, "encoded %s of %s (%s) to %s in %.2f s\n",
-                 FrameCount(result.done).c_str(),
-                 Dims(source->size()).c_str(), options.matrix->name,
-                 sink->Describe().c_str(), result.seconds);
+                 FrameCount(result.done).c_str(), Dims(source->size()).c_str(),
+                 options.matrix->name, sink->Describe().c_str(),
+                 result.seconds);
   }
   return 0;
 }

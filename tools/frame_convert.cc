@@ -21,8 +21,8 @@ bool PlanarToBgra::Convert(const std::vector<uint8_t>& in,
   const uint8_t* y = in.data();
   const uint8_t* u = y + layout_.y_bytes;
   const uint8_t* v = u + layout_.chroma_bytes;
-  return YUV420ToBGRA(out->data(), size_.width, size_.height, y, size_.width,
-                      u, layout_.chroma_width, v, layout_.chroma_width,
+  return YUV420ToBGRA(out->data(), size_.width, size_.height, y, size_.width, u,
+                      layout_.chroma_width, v, layout_.chroma_width,
                       selector_) == 1;
 }
 
@@ -44,10 +44,9 @@ bool BgraToPlanar::Convert(const std::vector<uint8_t>& in,
   uint8_t* v = u + layout_.chroma_bytes;
   // With an even width the even rows go straight from the frame.
   const int direct = size_.width % 2 == 0 ? size_.height & ~1 : 0;
-  if (direct > 0 &&
-      BGRAToYUV420(y, size_.width, u, layout_.chroma_width, v,
-                   layout_.chroma_width, in.data(), size_.width, direct,
-                   selector_) != 1) {
+  if (direct > 0 && BGRAToYUV420(y, size_.width, u, layout_.chroma_width, v,
+                                 layout_.chroma_width, in.data(), size_.width,
+                                 direct, selector_) != 1) {
     return false;
   }
   for (int r = direct; r < size_.height; r += band_rows_) {
@@ -74,7 +73,8 @@ bool BgraToPlanar::EncodeBand(const uint8_t* bgra, int first_row, int rows,
     const int from = first_row + std::min(r, rows - 1);
     uint8_t* d = band_bgra_.data() + r * dst_row;
     std::copy_n(bgra + from * src_row, src_row, d);
-    if (even_width_ != size_.width) std::copy_n(d + src_row - 4, 4, d + src_row);
+    if (even_width_ != size_.width)
+      std::copy_n(d + src_row - 4, 4, d + src_row);
   }
   uint8_t* by = band_planes_.data();
   uint8_t* bu = by + static_cast<size_t>(even_width_) * even_rows;

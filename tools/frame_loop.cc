@@ -21,8 +21,8 @@ std::string PastTheEnd(const FrameSource& source, int64_t frames,
 }
 
 std::string FrameBytes(const FrameSource& source) {
-  return "frames of " + Dims(source.size()) + " " + source.format() +
-         " are " + std::to_string(source.frame_bytes()) + " bytes";
+  return "frames of " + Dims(source.size()) + " " + source.format() + " are " +
+         std::to_string(source.frame_bytes()) + " bytes";
 }
 
 }  // namespace
@@ -95,10 +95,10 @@ int RunFrameLoop(FrameSource& source, FrameConverter& convert, FrameSink& sink,
   }
   if (!sink.Finish(&error)) return failed(error);
   if (at_end && source.cut_bytes() > 0) {
-    Warn(source.name() + " ends in a cut frame: " +
-         std::to_string(source.cut_bytes()) + " bytes left over after " +
-         FrameCount(start + result->done) + " (" + FrameBytes(source) +
-         "); check --size");
+    Warn(source.name() +
+         " ends in a cut frame: " + std::to_string(source.cut_bytes()) +
+         " bytes left over after " + FrameCount(start + result->done) + " (" +
+         FrameBytes(source) + "); check --size");
   }
   return 0;
 }

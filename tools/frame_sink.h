@@ -55,12 +55,9 @@ enum class SnapshotFormat { kBmp, kPng };
 
 // One BMP or PNG snapshot per BGRA frame, named by `names` from the
 // frame's number plus `number_offset`; none may replace `input`.
-std::unique_ptr<FrameSink> MakeSnapshotSink(const SnapshotNames& names,
-                                            int64_t number_offset,
-                                            FrameSize size,
-                                            const std::string& input,
-                                            bool overwrite,
-                                            SnapshotFormat format);
+std::unique_ptr<FrameSink> MakeSnapshotSink(
+    const SnapshotNames& names, int64_t number_offset, FrameSize size,
+    const std::string& input, bool overwrite, SnapshotFormat format);
 
 // True when PNG snapshots can be written (the tool was built with libpng).
 bool CanWritePng();

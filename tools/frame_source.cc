@@ -69,16 +69,16 @@ std::unique_ptr<FrameSource> MakePlanarSource(std::unique_ptr<ByteInput> input,
     auto source = MakeY4mSource(std::move(input), error);
     if (source != nullptr && given != nullptr && *given != source->size()) {
       *error = "--size " + Dims(*given) + " does not match the " +
-               Dims(source->size()) + " of the y4m header of " +
-               source->name();
+               Dims(source->size()) + " of the y4m header of " + source->name();
       *usage_error = true;
       return nullptr;
     }
     return source;
   }
   if (given == nullptr) {
-    *error = "decode needs --size WxH for raw 4:2:0 input (y4m input "
-             "carries its size)";
+    *error =
+        "decode needs --size WxH for raw 4:2:0 input (y4m input "
+        "carries its size)";
     *usage_error = true;
     return nullptr;
   }

@@ -62,8 +62,7 @@ bool InputFile::Open(const std::string& path, std::string* error) {
   std::error_code ec;
   const fs::file_status status = fs::status(native, ec);
   if (ec || !fs::exists(status)) {
-    const bool dangling =
-        fs::is_symlink(fs::symlink_status(native, ec)) && !ec;
+    const bool dangling = fs::is_symlink(fs::symlink_status(native, ec)) && !ec;
     *error = "cannot open " + name_ + ": " +
              (dangling ? std::string("it is a symbolic link to a missing file")
                        : "no such file or directory");

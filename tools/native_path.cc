@@ -62,9 +62,9 @@ bool ArgumentsToUtf8(int argc, wchar_t** argv, std::vector<std::string>* utf8) {
     std::string out;
     if (!arg.empty()) {
       const int units = static_cast<int>(arg.size());
-      const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS,
-                                        arg.data(), units, nullptr, 0, nullptr,
-                                        nullptr);
+      const int n =
+          WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, arg.data(), units,
+                              nullptr, 0, nullptr, nullptr);
       if (n <= 0) return false;
       out.assign(static_cast<size_t>(n), '\0');
       if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, arg.data(), units,

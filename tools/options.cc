@@ -66,7 +66,9 @@ const std::string kStartNumberExpected =
     "expected a number from 0 to " + std::to_string(kMaxStartNumber);
 
 const OptionDef kOptions[] = {
-    {{"-s", "--size"}, "WxH", kDecode | kEncode,
+    {{"-s", "--size"},
+     "WxH",
+     kDecode | kEncode,
      "frame size in pixels, each side 1..16384 (raw input)",
      [](const std::string& v, Options* o, std::string* e) {
        if (!ParseFrameSize(v, &o->size)) {
@@ -74,7 +76,9 @@ const OptionDef kOptions[] = {
        }
        return o->has_size = true;
      }},
-    {{"--matrix"}, "M", kDecode | kEncode,
+    {{"--matrix"},
+     "M",
+     kDecode | kEncode,
      "colour matrix: bt709, bt709full, bt601 (default) or bt601full; decode "
      "of y4m follows its XCOLORRANGE and XCOLORMATRIX tags",
      [](const std::string& v, Options* o, std::string* e) {
@@ -86,13 +90,17 @@ const OptionDef kOptions[] = {
        }
        return o->has_matrix = true;
      }},
-    {{"--start"}, "K", kDecode | kEncode,
+    {{"--start"},
+     "K",
+     kDecode | kEncode,
      "skip the first K frames of the input (default 0)",
      [](const std::string& v, Options* o, std::string* e) {
        return ParseNumber(v, 0, INT64_MAX, &o->start) ||
               Bad(e, "--start", v, "expected a frame number from 0");
      }},
-    {{"--frames", "-frames:v"}, "N", kDecode | kEncode,
+    {{"--frames", "-frames:v"},
+     "N",
+     kDecode | kEncode,
      "convert at most N frames (default: all that follow)",
      [](const std::string& v, Options* o, std::string* e) {
        if (!ParseNumber(v, 1, INT64_MAX, &o->frames)) {
@@ -100,7 +108,9 @@ const OptionDef kOptions[] = {
        }
        return o->has_frames = true;
      }},
-    {{"--start-number"}, "S", kDecode,
+    {{"--start-number"},
+     "S",
+     kDecode,
      "number of the first snapshot, 0..2147483647 (default: its frame "
      "number)",
      [](const std::string& v, Options* o, std::string* e) {
@@ -109,7 +119,9 @@ const OptionDef kOptions[] = {
        }
        return o->has_start_number = true;
      }},
-    {{"-pix_fmt", "--pix-fmt"}, "FMT", kDecode | kEncode,
+    {{"-pix_fmt", "--pix-fmt"},
+     "FMT",
+     kDecode | kEncode,
      "output pixel format: decode bgra or bgr24 (raw packed frames to "
      "OUTPUT, - for standard output), encode yuv420p (its only one)",
      [](const std::string& v, Options* o, std::string* e) {
@@ -126,11 +138,16 @@ const OptionDef kOptions[] = {
        o->pix_fmt = v;
        return true;
      }},
-    {{"--y4m"}, nullptr, kEncode, "write y4m whatever OUTPUT is called",
+    {{"--y4m"},
+     nullptr,
+     kEncode,
+     "write y4m whatever OUTPUT is called",
      [](const std::string&, Options* o, std::string*) {
        return o->y4m = true;
      }},
-    {{"-r", "--rate"}, "R", kEncode,
+    {{"-r", "--rate"},
+     "R",
+     kEncode,
      "y4m frame rate: N, N:D or a decimal such as 29.97 (default 25)",
      [](const std::string& v, Options* o, std::string* e) {
        return ParseFrameRate(v, &o->rate) ||
@@ -138,7 +155,10 @@ const OptionDef kOptions[] = {
                   "expected frames per second such as 25, 29.97 or "
                   "30000:1001");
      }},
-    {{"-o", "--output"}, "OUTPUT", kAny, "where to write, as described above",
+    {{"-o", "--output"},
+     "OUTPUT",
+     kAny,
+     "where to write, as described above",
      [](const std::string& v, Options* o, std::string* e) {
        if (v.empty()) {
          *e = "option --output needs a value";
@@ -147,30 +167,42 @@ const OptionDef kOptions[] = {
        o->output = v;
        return true;
      }},
-    {{"-y", "--overwrite"}, nullptr, kAny,
+    {{"-y", "--overwrite"},
+     nullptr,
+     kAny,
      "replace existing output files",
      [](const std::string&, Options* o, std::string*) {
        o->overwrite = true;
        return true;
      }},
-    {{"-n", "--no-overwrite"}, nullptr, kAny,
+    {{"-n", "--no-overwrite"},
+     nullptr,
+     kAny,
      "never replace an existing file: stop before writing anything (the "
      "default)",
      [](const std::string&, Options* o, std::string*) {
        o->overwrite = false;
        return true;
      }},
-    {{"-q", "--quiet"}, nullptr, kAny,
+    {{"-q", "--quiet"},
+     nullptr,
+     kAny,
      "no summary and no progress line on standard error",
      [](const std::string&, Options* o, std::string*) {
        return o->quiet = true;
      }},
-    {{"-h", "--help"}, nullptr, kAny, "this text",
+    {{"-h", "--help"},
+     nullptr,
+     kAny,
+     "this text",
      [](const std::string&, Options* o, std::string*) {
        o->command = Command::kHelp;
        return true;
      }},
-    {{"--version"}, nullptr, kAny, "the tool's version",
+    {{"--version"},
+     nullptr,
+     kAny,
+     "the tool's version",
      [](const std::string&, Options* o, std::string*) {
        o->command = Command::kVersion;
        return true;
@@ -188,17 +220,23 @@ const OptionDef* FindOption(const std::string& name) {
 
 unsigned CommandBit(Command command) {
   switch (command) {
-    case Command::kDecode: return kDecode;
-    case Command::kEncode: return kEncode;
-    default: return kDemo;
+    case Command::kDecode:
+      return kDecode;
+    case Command::kEncode:
+      return kEncode;
+    default:
+      return kDemo;
   }
 }
 
 const char* CommandName(Command command) {
   switch (command) {
-    case Command::kDecode: return "decode";
-    case Command::kEncode: return "encode";
-    default: return "demo";
+    case Command::kDecode:
+      return "decode";
+    case Command::kEncode:
+      return "encode";
+    default:
+      return "demo";
   }
 }
 
@@ -270,8 +308,7 @@ bool ParseFrameRate(const std::string& text, FrameRate* rate) {
   return true;
 }
 
-bool ParseOptions(int argc, char** argv, Options* options,
-                  std::string* error) {
+bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
   int i = 1;
   if (i < argc && argv[i][0] != '-') {
     const std::string command = argv[i++];
@@ -314,8 +351,7 @@ bool ParseOptions(int argc, char** argv, Options* options,
       return false;
     }
     if ((def->commands & CommandBit(command)) == 0) {
-      *error = "option " + name + " does not apply to " +
-               CommandName(command);
+      *error = "option " + name + " does not apply to " + CommandName(command);
       return false;
     }
     if (def->argument == nullptr) {
@@ -363,7 +399,8 @@ void PrintUsage() {
       "  tintwell-snap encode [OPTIONS] INPUT...\n"
       "      Encode BMP files (24- or 32-bit; names ending in .bmp) or raw\n"
       "      BGRA frames (needs --size; - is standard input) into one raw\n"
-      "      planar 4:2:0 file, or y4m when OUTPUT ends in .y4m or with --y4m.\n"
+      "      planar 4:2:0 file, or y4m when OUTPUT ends in .y4m or with "
+      "--y4m.\n"
       "      OUTPUT - is standard output (default: the first INPUT with\n"
       "      extension .yuv or .y4m).\n"
       "\n"
@@ -396,9 +433,8 @@ void PrintUsage() {
     std::string line = left.size() < kColumn - 1
                            ? left + std::string(kColumn - left.size(), ' ')
                            : left + "\n" + std::string(kColumn, ' ');
-    size_t line_start = line.rfind('\n') == std::string::npos
-                            ? 0
-                            : line.rfind('\n') + 1;
+    size_t line_start =
+        line.rfind('\n') == std::string::npos ? 0 : line.rfind('\n') + 1;
     size_t at = 0;
     while (at < text.size()) {
       size_t end = text.find(' ', at);

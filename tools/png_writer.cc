@@ -59,8 +59,7 @@ bool WritePng(const std::string& name, const std::vector<uint8_t>& bgra,
   return WriteWhole(
       name, ReplacingOutput::Writer::kStream, overwrite,
       [&](const ReplacingOutput& output) {
-        return EncodePng(output.stream(), bgra.data(), size.width,
-                         size.height);
+        return EncodePng(output.stream(), bgra.data(), size.width, size.height);
       },
       error);
 }

@@ -25,8 +25,7 @@ Progress* open_line = nullptr;
 
 }  // namespace
 
-Progress::Progress(const char* label, int64_t total, FrameRate rate,
-                   bool quiet)
+Progress::Progress(const char* label, int64_t total, FrameRate rate, bool quiet)
     : label_(label),
       total_(total),
       rate_(rate),
@@ -69,8 +68,7 @@ void Progress::Update(int64_t done) {
   }
   std::fprintf(stderr, "%s%s: frame %lld%s, fps %.3g%s, %.1f s%s",
                terminal_ ? "\r" : "", label_, static_cast<long long>(done),
-               of_total.c_str(), fps, speed, seconds,
-               terminal_ ? "   " : "\n");
+               of_total.c_str(), fps, speed, seconds, terminal_ ? "   " : "\n");
   std::fflush(stderr);
   shown_ = true;
   if (terminal_) open_line = this;

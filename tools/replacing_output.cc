@@ -125,9 +125,11 @@ bool IsDeviceName(const std::string& path) {
 }  // namespace
 
 void RemoveTemporaryFileOnSignals() {
-  int signals[] = {SIGINT, SIGTERM,
+  int signals[] = {
+    SIGINT,
+    SIGTERM,
 #if defined(SIGHUP)
-                   SIGHUP
+    SIGHUP
 #endif
   };
   for (int s : signals) {
@@ -183,8 +185,7 @@ bool CheckTarget(const std::string& path, bool overwrite, std::string* error) {
     return false;
   }
   if (fs::is_regular_file(status) && !overwrite) {
-    *error = QuotedOutput(path) +
-             " already exists; give -y to replace it";
+    *error = QuotedOutput(path) + " already exists; give -y to replace it";
     return false;
   }
   return true;
@@ -245,8 +246,8 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
     if (writer == Writer::kStream) {
       stream_ = OpenFile(native, "wb");
       if (stream_ == nullptr) {
-        *error = "cannot open " + QuotedOutput(path) + ": " +
-                 SystemError(errno);
+        *error =
+            "cannot open " + QuotedOutput(path) + ": " + SystemError(errno);
         return false;
       }
     } else if (!ToLibraryPath(native, &library_path_)) {
@@ -277,16 +278,15 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
     }
 #endif
   }
-  const fs::path dir = final_.has_parent_path() ? final_.parent_path()
-                                                : fs::path(".");
+  const fs::path dir =
+      final_.has_parent_path() ? final_.parent_path() : fs::path(".");
   int fd = -1;
   int open_error = 0;
   {
     // The temporary file is private until it is complete, and registered
     // for the signal handler before any signal can end the run.
     SignalsBlocked blocked;
-    for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0;
-         ++attempt) {
+    for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
       temp_ = dir / TemporaryName(attempt);
       fd = CreateExclusive(temp_);
       open_error = errno;
@@ -298,13 +298,14 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
     const std::string where = dir.u8string();
     // Where the directory refuses new files, say so: the target itself
     // may well be writable.
-    const bool directory_refuses = open_error == EACCES ||
-                                   open_error == EPERM || open_error == EROFS;
+    const bool directory_refuses =
+        open_error == EACCES || open_error == EPERM || open_error == EROFS;
     *error = directory_refuses
                  ? "cannot create a temporary file in '" + Escaped(where) +
                        "' for " + QuotedOutput(path) +
                        " (outputs are written whole beside their target, "
-                       "then renamed over it): " + SystemError(open_error)
+                       "then renamed over it): " +
+                       SystemError(open_error)
                  : "cannot write " + QuotedOutput(path) + ": " +
                        SystemError(open_error);
     temp_.clear();

@@ -53,10 +53,10 @@ class ReplacingOutput {
   void Reset();
   bool MoveInPlace(std::error_code* ec);
 
-  std::string target_;      // as given, for messages
+  std::string target_;  // as given, for messages
   std::filesystem::path final_;
   std::filesystem::path temp_;  // empty when written in place
-  int fd_ = -1;             // the temporary file, kLibrary only
+  int fd_ = -1;                 // the temporary file, kLibrary only
   std::FILE* stream_ = nullptr;
   std::wstring library_path_;
   bool to_stdout_ = false;

@@ -19,16 +19,17 @@ constexpr int kMaxDigits = 20;
 bool SnapshotNames::Parse(const std::string& output, const std::string& input,
                           std::string* error, const char* extension) {
   if (output == "-") {
-    *error = "snapshots are files: for raw frames on standard output give "
-             "-pix_fmt bgra or -pix_fmt bgr24";
+    *error =
+        "snapshots are files: for raw frames on standard output give "
+        "-pix_fmt bgra or -pix_fmt bgr24";
     return false;
   }
   namespace fs = std::filesystem;
   fs::path native;
   std::error_code ec;
-  const fs::file_status status =
-      !output.empty() && NativePath(output, &native) ? fs::status(native, ec)
-                                                     : fs::file_status();
+  const fs::file_status status = !output.empty() && NativePath(output, &native)
+                                     ? fs::status(native, ec)
+                                     : fs::file_status();
   if (fs::exists(status) && !fs::is_directory(status) &&
       (!fs::is_regular_file(status) || output.rfind("/dev/", 0) == 0)) {
     before_ = output;
@@ -42,12 +43,13 @@ bool SnapshotNames::Parse(const std::string& output, const std::string& input,
   const bool from_input = output.empty() || EndsWithSeparator(dir);
   if (from_input) {
     if (input == "-") {
-      *error = "standard input has no name to derive snapshot names from; "
-               "give -o PREFIX or a pattern such as -o f-%04d.bmp";
+      *error =
+          "standard input has no name to derive snapshot names from; "
+          "give -o PREFIX or a pattern such as -o f-%04d.bmp";
       return false;
     }
-    const std::string name = WithoutExtension(
-        output.empty() ? input : LastComponent(input));
+    const std::string name =
+        WithoutExtension(output.empty() ? input : LastComponent(input));
     before_ = dir + name + "-";
     after_ = extension;
     width_ = kPrefixDigits;

@@ -48,8 +48,8 @@ class SnapshotSink : public FrameSink {
         format_ == SnapshotFormat::kPng
             ? WritePng(name, frame, size_, overwrite_ || names_.in_place(),
                        error)
-            : WriteSnapshot(name, frame, size_,
-                            overwrite_ || names_.in_place(), error);
+            : WriteSnapshot(name, frame, size_, overwrite_ || names_.in_place(),
+                            error);
     if (!written) return false;
     if (written_ == 0) first_ = name;
     last_ = name;
@@ -97,12 +97,9 @@ class SnapshotSink : public FrameSink {
 
 }  // namespace
 
-std::unique_ptr<FrameSink> MakeSnapshotSink(const SnapshotNames& names,
-                                            int64_t number_offset,
-                                            FrameSize size,
-                                            const std::string& input,
-                                            bool overwrite,
-                                            SnapshotFormat format) {
+std::unique_ptr<FrameSink> MakeSnapshotSink(
+    const SnapshotNames& names, int64_t number_offset, FrameSize size,
+    const std::string& input, bool overwrite, SnapshotFormat format) {
   return std::make_unique<SnapshotSink>(names, number_offset, size, input,
                                         overwrite, format);
 }

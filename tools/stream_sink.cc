@@ -44,8 +44,8 @@ class PlanarSink : public FrameSink {
       begun_ = true;
       if (settings_.y4m) {
         const std::string header =
-            Y4mHeaderLine(settings_.size, settings_.rate,
-                          settings_.full_range, settings_.matrix);
+            Y4mHeaderLine(settings_.size, settings_.rate, settings_.full_range,
+                          settings_.matrix);
         if (!Put(header.data(), header.size(), error)) return false;
       }
     }
@@ -72,17 +72,17 @@ class PlanarSink : public FrameSink {
   }
 
   std::string Describe() const override {
-    return QuotedOutput(path_) +
-           (settings_.y4m ? " (y4m)"
-            : settings_.bgr24 ? " (raw bgr24)"
-            : settings_.bgra ? " (raw bgra)" : "");
+    return QuotedOutput(path_) + (settings_.y4m     ? " (y4m)"
+                                  : settings_.bgr24 ? " (raw bgr24)"
+                                  : settings_.bgra  ? " (raw bgra)"
+                                                    : "");
   }
 
  private:
   bool Put(const void* data, size_t bytes, std::string* error) {
     if (std::fwrite(data, 1, bytes, out_.stream()) == bytes) return true;
-    *error = "cannot write " + QuotedOutput(path_) + ": " +
-             std::strerror(errno);
+    *error =
+        "cannot write " + QuotedOutput(path_) + ": " + std::strerror(errno);
     return false;
   }
 

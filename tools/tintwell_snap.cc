@@ -3,12 +3,11 @@
 // encodes BMP or raw BGRA frames to raw 4:2:0 or y4m, and without
 // arguments runs a demo on a built-in test card.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "commands.h"
-#include <new>
-
 #include "messages.h"
 #include "native_path.h"
 #include "options.h"

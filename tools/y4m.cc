@@ -9,8 +9,7 @@ namespace {
 
 // The 8-bit 4:2:0 chroma tags; they differ only in where the chroma
 // samples sit, which a decoder without chroma interpolation ignores.
-constexpr const char* kChroma420[] = {"420", "420jpeg", "420mpeg2",
-                                      "420paldv"};
+constexpr const char* kChroma420[] = {"420", "420jpeg", "420mpeg2", "420paldv"};
 constexpr const char* kSubsampling420[] = {"420", "420JPEG", "420MPEG2",
                                            "420PALDV"};
 
@@ -38,10 +37,14 @@ bool ParseDecimal(const std::string& text, int64_t min, int64_t max,
 
 const char* FieldOrder(char tag) {
   switch (tag) {
-    case 't': return "top field first";
-    case 'b': return "bottom field first";
-    case 'm': return "mixed progressive and interlaced";
-    default: return "unknown";
+    case 't':
+      return "top field first";
+    case 'b':
+      return "bottom field first";
+    case 'm':
+      return "mixed progressive and interlaced";
+    default:
+      return "unknown";
   }
 }
 
@@ -78,7 +81,8 @@ bool ParseY4mHeader(const std::string& parameters, Y4mHeader* header,
       if (value == "t" || value == "b" || value == "m") {
         header->interlacing = "I" + value + ", " + FieldOrder(value[0]);
       } else if (value != "p" && value != "?") {
-        *error = "y4m field order I" + Escaped(value) + " is not one of Ip, "
+        *error = "y4m field order I" + Escaped(value) +
+                 " is not one of Ip, "
                  "It, Ib, Im, I?";
         return false;
       }

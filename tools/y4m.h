@@ -23,7 +23,7 @@ enum class Y4mRange { kUnstated, kLimited, kFull };
 
 struct Y4mHeader {
   FrameSize size;
-  FrameRate rate{0, 0};  // F0:0 or no F tag: unknown
+  FrameRate rate{0, 0};            // F0:0 or no F tag: unknown
   std::string chroma = "420jpeg";  // the C tag, or its default
   Y4mRange range = Y4mRange::kUnstated;
   // The colour matrix tag encode writes (XCOLORMATRIX=bt709), or "".

@@ -131,9 +131,10 @@ class Y4mSource : public FrameSource {
         return false;
       case LineResult::kTooLong:
         *error = name() + ": " + which + " starts with a line longer than " +
-                 std::to_string(kMaxY4mLine) + " bytes where a FRAME line "
-                 "belongs ('" + Escaped(line.substr(0, kShownLineBytes)) +
-                 "...')";
+                 std::to_string(kMaxY4mLine) +
+                 " bytes where a FRAME line "
+                 "belongs ('" +
+                 Escaped(line.substr(0, kShownLineBytes)) + "...')";
         return false;
       case LineResult::kFailed:
         *error = ReadFailure();

@@ -83,11 +83,11 @@ CpuFeatures DetectCpuFeatures() {
   f.avx2 = (xcr0 & kXcr0SseAndAvxState) == kXcr0SseAndAvxState &&
            HasAll(l7.ebx, kLeaf7EbxAvx2);
   // Leaf 7 sub-leaf 0 EAX: the highest sub-leaf.
-  f.avxvnni = f.avx2 && l7.eax >= 1 &&
-              HasAll(Cpuid(7, 1).eax, kLeaf7Sub1EaxAvxVnni);
+  f.avxvnni =
+      f.avx2 && l7.eax >= 1 && HasAll(Cpuid(7, 1).eax, kLeaf7Sub1EaxAvxVnni);
   f.avx512 = f.avx2 && (xcr0 & kXcr0Avx512State) == kXcr0Avx512State &&
-             HasAll(l7.ebx, kLeaf7EbxAvx512F | kLeaf7EbxAvx512Bw |
-                                kLeaf7EbxAvx512Vl) &&
+             HasAll(l7.ebx,
+                    kLeaf7EbxAvx512F | kLeaf7EbxAvx512Bw | kLeaf7EbxAvx512Vl) &&
              HasAll(l7.ecx, kLeaf7EcxAvx512Vbmi | kLeaf7EcxAvx512Vnni);
   return f;
 }

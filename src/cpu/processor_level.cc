@@ -76,8 +76,7 @@ bool LevelRunsWith(ProcessorLevel level, const CpuFeatures& features) {
 
 ProcessorLevel BestLevelFor(const CpuFeatures& features) {
   int best = kProcessorLevelCount - 1;
-  while (best > 0 &&
-         !LevelRuns(static_cast<ProcessorLevel>(best), features)) {
+  while (best > 0 && !LevelRuns(static_cast<ProcessorLevel>(best), features)) {
     --best;
   }
   return static_cast<ProcessorLevel>(best);
@@ -111,8 +110,7 @@ ProcessorLevel ChosenLevel() {
     // Only the first store wins, so a forced level or a racing first
     // caller's choice (the same level) is never replaced.
     int expected = kUnknown;
-    const int capped =
-        static_cast<int>(CappedByEnvironment(DetectedLevel()));
+    const int capped = static_cast<int>(CappedByEnvironment(DetectedLevel()));
     level = g_chosen.compare_exchange_strong(expected, capped,
                                              std::memory_order_acq_rel,
                                              std::memory_order_acquire)

@@ -40,7 +40,8 @@ enum class ProcessorLevel : int {
 #undef TINTWELL_LEVEL_ENUMERATOR
 
 #define TINTWELL_LEVEL_ONE(name, text) +1
-constexpr int kProcessorLevelCount = 0 TINTWELL_PROCESSOR_LEVELS(TINTWELL_LEVEL_ONE);
+constexpr int kProcessorLevelCount =
+    0 TINTWELL_PROCESSOR_LEVELS(TINTWELL_LEVEL_ONE);
 #undef TINTWELL_LEVEL_ONE
 
 const char* ProcessorLevelName(ProcessorLevel level);
@@ -70,8 +71,9 @@ ProcessorLevel ChosenLevel();
 // A kernel family's tables by level (nullptr where the family has none,
 // never at the baseline): the best one at or below `level` that runs here.
 template <class Table>
-const Table* TableAtOrBelow(const Table* const (&by_level)[kProcessorLevelCount],
-                            ProcessorLevel level) {
+const Table* TableAtOrBelow(
+    const Table* const (&by_level)[kProcessorLevelCount],
+    ProcessorLevel level) {
   int at = static_cast<int>(level);
   while (at > 0 && (by_level[at] == nullptr ||
                     !LevelRunsHere(static_cast<ProcessorLevel>(at)))) {

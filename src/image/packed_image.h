@@ -25,8 +25,8 @@ struct PackedImage {
   // Rows [first, first + rows) as an image of their own; the offset is
   // pointer-sized, so no product wraps.
   PackedImage Rows(int32_t first, int32_t rows) const {
-    return {data + static_cast<ptrdiff_t>(first) * stride, stride, width,
-            rows, layout};
+    return {data + static_cast<ptrdiff_t>(first) * stride, stride, width, rows,
+            layout};
   }
 };
 

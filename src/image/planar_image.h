@@ -13,8 +13,8 @@ namespace tintwell {
 // Byte is uint8_t for an image written, const uint8_t for one read.
 template <typename Byte>
 struct PlanarImage {
-  Byte* plane[3];      // Y, U, V
-  int32_t stride[3];   // each >= 0; 0 repeats one row
+  Byte* plane[3];     // Y, U, V
+  int32_t stride[3];  // each >= 0; 0 repeats one row
   int32_t width;
   int32_t height;
 
@@ -37,9 +37,11 @@ struct PlanarImage {
 // pixel: the Y, U and V pointers are set and no stride is negative. The
 // size is checked with the packed image it pairs with.
 template <typename Byte>
-std::optional<PlanarImage<Byte>> CheckedPlanarImage(
-    Byte* y, int32_t y_stride, Byte* u, int32_t u_stride, Byte* v,
-    int32_t v_stride, int32_t width, int32_t height) {
+std::optional<PlanarImage<Byte>> CheckedPlanarImage(Byte* y, int32_t y_stride,
+                                                    Byte* u, int32_t u_stride,
+                                                    Byte* v, int32_t v_stride,
+                                                    int32_t width,
+                                                    int32_t height) {
   if (y == nullptr || u == nullptr || v == nullptr) return std::nullopt;
   if (v_stride < 0 || u_stride < 0 || y_stride < 0) return std::nullopt;
   return PlanarImage<Byte>{

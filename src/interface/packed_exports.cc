@@ -1,9 +1,8 @@
 // The three exports of the packed-pixel utilities: repacking between BGR
 // and BGRA, and the BMP writer. They need neither OpenCV nor libyuv.
-#include "tintwell.h"
-
-#include "snapshot/bmp_writer.h"
 #include "packed/repack.h"
+#include "snapshot/bmp_writer.h"
+#include "tintwell.h"
 
 extern "C" {
 
@@ -21,9 +20,9 @@ TINTWELL_API int32_t BGRAToBGR(uint8_t* dst_bgr, int32_t dst_width,
                                    src_width, src_height);
 }
 
-TINTWELL_API int32_t SaveARGB32ToBMP(const wchar_t* path,
-                                     const uint8_t* bgra, int32_t width,
-                                     int32_t stride, int32_t height) {
+TINTWELL_API int32_t SaveARGB32ToBMP(const wchar_t* path, const uint8_t* bgra,
+                                     int32_t width, int32_t stride,
+                                     int32_t height) {
   return tintwell::WriteBGRAToBMP(path, bgra, width, stride, height);
 }
 

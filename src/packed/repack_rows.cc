@@ -29,12 +29,12 @@ constexpr RepackRows kBaselineRows = {
 // Each kernel file is compiled for its level, so the compiler may use any
 // instruction of that level in it; the AVX2 kernels hand short rows to the
 // SSE4.1 ones.
-constexpr RepackRows kSse41Rows = {ProcessorLevel::kSse41,
-                                   BGRToBGRARow_Sse41, BGRAToBGRRow_Sse41};
+constexpr RepackRows kSse41Rows = {ProcessorLevel::kSse41, BGRToBGRARow_Sse41,
+                                   BGRAToBGRRow_Sse41};
 constexpr RepackRows kAvx2Rows = {ProcessorLevel::kAvx2, BGRToBGRARow_Avx2,
                                   BGRAToBGRRow_Avx2};
-constexpr RepackRows kAvx512Rows = {
-    ProcessorLevel::kAvx512, BGRToBGRARow_Avx512, BGRAToBGRRow_Avx512};
+constexpr RepackRows kAvx512Rows = {ProcessorLevel::kAvx512,
+                                    BGRToBGRARow_Avx512, BGRAToBGRRow_Avx512};
 #endif
 #if defined(TINTWELL_ARM64_SIMD)
 constexpr RepackRows kNeonRows = {ProcessorLevel::kNeon, BGRToBGRARow_Neon,
@@ -45,8 +45,7 @@ constexpr RepackRows kNeonRows = {ProcessorLevel::kNeon, BGRToBGRARow_Neon,
 constexpr const RepackRows* kRows[kProcessorLevelCount] = {
     &kBaselineRows,
 #if defined(TINTWELL_X86_SIMD)
-    &kSse41Rows,
-    &kAvx2Rows,
+    &kSse41Rows,    &kAvx2Rows,
     nullptr,  // avxvnni: no dot products to fuse in repacking
     &kAvx512Rows,
 #endif

@@ -19,7 +19,7 @@ using BGRToBGRARowFn = void (*)(const uint8_t* src_bgr, uint8_t* dst_bgra,
 using BGRAToBGRRowFn = void (*)(const uint8_t* src_bgra, uint8_t* dst_bgr,
                                 ptrdiff_t width);
 
-#define TINTWELL_DECLARE_REPACK_ROWS(Level)                           \
+#define TINTWELL_DECLARE_REPACK_ROWS(Level)                            \
   void BGRToBGRARow_##Level(const uint8_t* src_bgr, uint8_t* dst_bgra, \
                             ptrdiff_t width);                          \
   void BGRAToBGRRow_##Level(const uint8_t* src_bgra, uint8_t* dst_bgr, \

@@ -81,9 +81,7 @@ void BGRAToBGRRow_Avx2(const uint8_t* src_bgra, uint8_t* dst_bgr,
       0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   WalkRowInSteps<kStep>(
       width,
-      [&](ptrdiff_t x) {
-        NarrowStep(src_bgra + 4 * x, dst_bgr + 3 * x, pack);
-      },
+      [&](ptrdiff_t x) { NarrowStep(src_bgra + 4 * x, dst_bgr + 3 * x, pack); },
       [&] { BGRAToBGRRow_Sse41(src_bgra, dst_bgr, width); });
 }
 

@@ -102,9 +102,9 @@ class Narrow {
     Reg in[4];
     for (ptrdiff_t q = 0; q < 4; ++q) {
       const ptrdiff_t n = pixels - 16 * q;
-      in[q] = n <= 0 ? _mm512_setzero_si512()
-                     : _mm512_maskz_loadu_epi8(FirstBits64(4 * n),
-                                               src + 64 * q);
+      in[q] = n <= 0
+                  ? _mm512_setzero_si512()
+                  : _mm512_maskz_loadu_epi8(FirstBits64(4 * n), src + 64 * q);
     }
     for (ptrdiff_t j = 0; j < 3; ++j) {
       const ptrdiff_t n = 3 * pixels - 64 * j;
@@ -121,8 +121,9 @@ class Narrow {
 };
 
 template <class Kernel>
-void WalkRow(const Kernel& kernel, const uint8_t* src, ptrdiff_t src_pixel_bytes,
-             uint8_t* dst, ptrdiff_t dst_pixel_bytes, ptrdiff_t width) {
+void WalkRow(const Kernel& kernel, const uint8_t* src,
+             ptrdiff_t src_pixel_bytes, uint8_t* dst, ptrdiff_t dst_pixel_bytes,
+             ptrdiff_t width) {
   ptrdiff_t x = 0;
   for (; x + kStep <= width; x += kStep) {
     kernel.Step(src + src_pixel_bytes * x, dst + dst_pixel_bytes * x);

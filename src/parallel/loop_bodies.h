@@ -4,9 +4,8 @@
 #ifndef TINTWELL_PARALLEL_LOOP_BODIES_H_
 #define TINTWELL_PARALLEL_LOOP_BODIES_H_
 
-#include <opencv2/core/utility.hpp>
-
 #include <cstdint>
+#include <opencv2/core/utility.hpp>
 
 #include "image/packed_image.h"
 #include "image/planar_image.h"

@@ -126,7 +126,6 @@ struct Avx2 {
   }
 };
 
-
 }  // namespace
 }  // namespace tintwell
 

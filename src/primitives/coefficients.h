@@ -25,10 +25,10 @@ struct StudioEncoder {
   int32_t u_g, u_r;                // subtracted from kStudioChromaMain * sum B
   int32_t v_g, v_b;                // subtracted from kStudioChromaMain * sum R
 };
-constexpr StudioEncoder kEncBT601 = {6423, 33030, 16843, 19071, 9699, 24117,
-                                     4653};
-constexpr StudioEncoder kEncBT709 = {4063, 40239, 11993, 22151, 6619, 26149,
-                                     2621};
+constexpr StudioEncoder kEncBT601 = {6423, 33030, 16843, 19071,
+                                     9699, 24117, 4653};
+constexpr StudioEncoder kEncBT709 = {4063, 40239, 11993, 22151,
+                                     6619, 26149, 2621};
 constexpr int32_t kStudioChromaMain = 28770;
 // 16.5 * 65536: the luma offset 16 plus half a step of rounding.
 constexpr int32_t kStudioLumaBias = 1081344;

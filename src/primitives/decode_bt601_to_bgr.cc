@@ -3,8 +3,8 @@
 // the active row kernel.
 #include <cstddef>
 
-#include "primitives/primitives.h"
 #include "primitives/dispatch.h"
+#include "primitives/primitives.h"
 
 namespace tintwell {
 
@@ -15,7 +15,8 @@ PrimitiveStatus DecodeBT601ToBGR(const uint8_t* const src[3],
       src[1] == nullptr || src[2] == nullptr || dst == nullptr) {
     return StatusNullPointer;
   }
-  if (size.width < kDecoderMinSide || size.height < kDecoderMinSide) return StatusSizeError;
+  if (size.width < kDecoderMinSide || size.height < kDecoderMinSide)
+    return StatusSizeError;
 
   const DecodeRowFn decode = ActivePrimitives().decode_bt601_to_bgr;
   const int pairs = size.width / 2;

@@ -6,9 +6,9 @@ namespace tintwell {
 namespace {
 
 constexpr PrimitiveTable kBaselineTable = {
-    ProcessorLevel::kBaseline,   DecodeRowBT601ToBGR_Baseline,
-    EncodeRowBT709_Baseline,     EncodeRowBT709Full_Baseline,
-    EncodeRowBT601_Baseline,     EncodeRowBT601Full_Baseline,
+    ProcessorLevel::kBaseline, DecodeRowBT601ToBGR_Baseline,
+    EncodeRowBT709_Baseline,   EncodeRowBT709Full_Baseline,
+    EncodeRowBT601_Baseline,   EncodeRowBT601Full_Baseline,
 };
 
 #if defined(TINTWELL_X86_SIMD)
@@ -18,9 +18,8 @@ constexpr PrimitiveTable kSse41Table = {
     EncodeRowBT601_Sse41,   EncodeRowBT601Full_Sse41,
 };
 constexpr PrimitiveTable kAvx2Table = {
-    ProcessorLevel::kAvx2, DecodeRowBT601ToBGR_Avx2,
-    EncodeRowBT709_Avx2,   EncodeRowBT709Full_Avx2,
-    EncodeRowBT601_Avx2,   EncodeRowBT601Full_Avx2,
+    ProcessorLevel::kAvx2,   DecodeRowBT601ToBGR_Avx2, EncodeRowBT709_Avx2,
+    EncodeRowBT709Full_Avx2, EncodeRowBT601_Avx2,      EncodeRowBT601Full_Avx2,
 };
 constexpr PrimitiveTable kAvxVnniTable = {
     ProcessorLevel::kAvxVnni, DecodeRowBT601ToBGR_AvxVnni,
@@ -35,9 +34,8 @@ constexpr PrimitiveTable kAvx512Table = {
 #endif
 #if defined(TINTWELL_ARM64_SIMD)
 constexpr PrimitiveTable kNeonTable = {
-    ProcessorLevel::kNeon, DecodeRowBT601ToBGR_Neon,
-    EncodeRowBT709_Neon,   EncodeRowBT709Full_Neon,
-    EncodeRowBT601_Neon,   EncodeRowBT601Full_Neon,
+    ProcessorLevel::kNeon,   DecodeRowBT601ToBGR_Neon, EncodeRowBT709_Neon,
+    EncodeRowBT709Full_Neon, EncodeRowBT601_Neon,      EncodeRowBT601Full_Neon,
 };
 #endif
 
@@ -46,10 +44,7 @@ constexpr PrimitiveTable kNeonTable = {
 constexpr const PrimitiveTable* kTables[kProcessorLevelCount] = {
     &kBaselineTable,
 #if defined(TINTWELL_X86_SIMD)
-    &kSse41Table,
-    &kAvx2Table,
-    &kAvxVnniTable,
-    &kAvx512Table,
+    &kSse41Table,    &kAvx2Table, &kAvxVnniTable, &kAvx512Table,
 #endif
 #if defined(TINTWELL_ARM64_SIMD)
     &kNeonTable,

@@ -3,8 +3,8 @@
 // encoder's row kernel in the active table.
 #include <cstddef>
 
-#include "primitives/primitives.h"
 #include "primitives/dispatch.h"
+#include "primitives/primitives.h"
 
 namespace tintwell {
 namespace {
@@ -48,8 +48,8 @@ PrimitiveStatus EncodeBT709(const uint8_t* src, int32_t src_stride,
 PrimitiveStatus EncodeBT709Full(const uint8_t* src, int32_t src_stride,
                                 uint8_t* const dst[3],
                                 const int32_t dst_stride[3], ImageSize size) {
-  return EncodePlanes(&PrimitiveTable::encode_bt709_full, kBlockEncoderMinSide, src,
-                      src_stride, dst, dst_stride, size);
+  return EncodePlanes(&PrimitiveTable::encode_bt709_full, kBlockEncoderMinSide,
+                      src, src_stride, dst, dst_stride, size);
 }
 
 PrimitiveStatus EncodeBT601(const uint8_t* src, int32_t src_stride,
@@ -62,8 +62,9 @@ PrimitiveStatus EncodeBT601(const uint8_t* src, int32_t src_stride,
 PrimitiveStatus EncodeBT601Full(const uint8_t* src, int32_t src_stride,
                                 uint8_t* const dst[3],
                                 const int32_t dst_stride[3], ImageSize size) {
-  return EncodePlanes(&PrimitiveTable::encode_bt601_full, kBT601FullEncoderMinSide, src,
-                      src_stride, dst, dst_stride, size);
+  return EncodePlanes(&PrimitiveTable::encode_bt601_full,
+                      kBT601FullEncoderMinSide, src, src_stride, dst,
+                      dst_stride, size);
 }
 
 }  // namespace tintwell

@@ -40,21 +40,21 @@ void EncodeRowBT601Full_Baseline(const uint8_t* bgra0, const uint8_t* bgra1,
 #if defined(TINTWELL_X86_SIMD) || defined(TINTWELL_ARM64_SIMD)
 // Vector kernels, one set per processor level. Callers must check that the
 // processor and the operating system support the level first.
-#define TINTWELL_DECLARE_LEVEL_KERNELS(Level)                                  \
-  void DecodeRowBT601ToBGR_##Level(const uint8_t* y0, const uint8_t* y1,       \
-                                   const uint8_t* u, const uint8_t* v,         \
-                                   uint8_t* bgr0, uint8_t* bgr1, int pairs);   \
-  void EncodeRowBT709_##Level(const uint8_t* bgra0, const uint8_t* bgra1,      \
-                              uint8_t* y0, uint8_t* y1, uint8_t* u,            \
-                              uint8_t* v, int pairs);                          \
-  void EncodeRowBT709Full_##Level(const uint8_t* bgra0, const uint8_t* bgra1,  \
-                                  uint8_t* y0, uint8_t* y1, uint8_t* u,        \
-                                  uint8_t* v, int pairs);                      \
-  void EncodeRowBT601_##Level(const uint8_t* bgra0, const uint8_t* bgra1,      \
-                              uint8_t* y0, uint8_t* y1, uint8_t* u,            \
-                              uint8_t* v, int pairs);                          \
-  void EncodeRowBT601Full_##Level(const uint8_t* bgra0, const uint8_t* bgra1,  \
-                                  uint8_t* y0, uint8_t* y1, uint8_t* u,        \
+#define TINTWELL_DECLARE_LEVEL_KERNELS(Level)                                 \
+  void DecodeRowBT601ToBGR_##Level(const uint8_t* y0, const uint8_t* y1,      \
+                                   const uint8_t* u, const uint8_t* v,        \
+                                   uint8_t* bgr0, uint8_t* bgr1, int pairs);  \
+  void EncodeRowBT709_##Level(const uint8_t* bgra0, const uint8_t* bgra1,     \
+                              uint8_t* y0, uint8_t* y1, uint8_t* u,           \
+                              uint8_t* v, int pairs);                         \
+  void EncodeRowBT709Full_##Level(const uint8_t* bgra0, const uint8_t* bgra1, \
+                                  uint8_t* y0, uint8_t* y1, uint8_t* u,       \
+                                  uint8_t* v, int pairs);                     \
+  void EncodeRowBT601_##Level(const uint8_t* bgra0, const uint8_t* bgra1,     \
+                              uint8_t* y0, uint8_t* y1, uint8_t* u,           \
+                              uint8_t* v, int pairs);                         \
+  void EncodeRowBT601Full_##Level(const uint8_t* bgra0, const uint8_t* bgra1, \
+                                  uint8_t* y0, uint8_t* y1, uint8_t* u,       \
                                   uint8_t* v, int pairs);
 #if defined(TINTWELL_X86_SIMD)
 TINTWELL_DECLARE_LEVEL_KERNELS(Sse41)

@@ -202,13 +202,13 @@ class ChromaConsts {
 };
 
 constexpr ChromaWeights StudioChromaWeights(const coeff::StudioEncoder& k) {
-  return {{coeff::kStudioChromaMain, -k.u_g},
-          {-k.u_r, 0},
-          {coeff::kStudioChromaMain, -k.v_g},
-          {-k.v_b, 0},
-          (coeff::kChromaZero << coeff::kChromaShift) +
-              coeff::kStudioChromaRound,
-          false};
+  return {
+      {coeff::kStudioChromaMain, -k.u_g},
+      {-k.u_r, 0},
+      {coeff::kStudioChromaMain, -k.v_g},
+      {-k.v_b, 0},
+      (coeff::kChromaZero << coeff::kChromaShift) + coeff::kStudioChromaRound,
+      false};
 }
 
 // Full-swing BT.709: the main weight 33489 is 65536 - 32047.
@@ -226,9 +226,12 @@ constexpr int32_t kF601GreenHalf = coeff::kF601LumaG / 2;
 static_assert(coeff::kF601LumaG % 2 == 0, "green weight splits evenly");
 static_assert(coeff::kF601One == 65536, "DB and DR scale sums by 2^16");
 constexpr ChromaWeights kF601DiffWeights = {
-    {-coeff::kF601LumaB, -kF601GreenHalf}, {-coeff::kF601LumaR, -kF601GreenHalf},
-    {-coeff::kF601LumaR, -kF601GreenHalf}, {-coeff::kF601LumaB, -kF601GreenHalf},
-    coeff::kF601DiffRound,                 true};
+    {-coeff::kF601LumaB, -kF601GreenHalf},
+    {-coeff::kF601LumaR, -kF601GreenHalf},
+    {-coeff::kF601LumaR, -kF601GreenHalf},
+    {-coeff::kF601LumaB, -kF601GreenHalf},
+    coeff::kF601DiffRound,
+    true};
 // Then U = 128 + ((32244 DB) >> 18) and V = 128 + ((57475 DR) >> 18), with
 // |DB|, |DR| < 1024 held exactly in the low 16 bits of their lanes and
 // 57475 DR = 65536 DR - 8061 DR.
@@ -370,8 +373,8 @@ void EncodeRow(const Enc& enc, const uint8_t* bgra0, const uint8_t* bgra1,
                y1 + 2 * i, u + i, v + i);
   }
   if (i < pairs) {
-    EncodeStep(k, enc, MaskedStep(pairs - i), bgra0 + 8 * i,
-               bgra1 + 8 * i, y0 + 2 * i, y1 + 2 * i, u + i, v + i);
+    EncodeStep(k, enc, MaskedStep(pairs - i), bgra0 + 8 * i, bgra1 + 8 * i,
+               y0 + 2 * i, y1 + 2 * i, u + i, v + i);
   }
 }
 
@@ -437,7 +440,9 @@ struct DecodeTables {
 // Where pixel p of 64 lies in a channel register after
 // packus_epi16(even pixels, odd pixels): 128-bit lane p / 16, even pixels
 // in its first 8 bytes, odd in the last 8.
-constexpr int ChannelByte(int p) { return 16 * (p / 16) + 8 * (p % 2) + p % 16 / 2; }
+constexpr int ChannelByte(int p) {
+  return 16 * (p / 16) + 8 * (p % 2) + p % 16 / 2;
+}
 
 constexpr DecodeTables MakeDecodeTables() {
   DecodeTables t{};
@@ -577,8 +582,8 @@ void DecodeRow(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                bgr0 + 6 * i, bgr1 + 6 * i);
   }
   if (i < pairs) {
-    DecodeStep(k, MaskedStep(pairs - i), y0 + 2 * i,
-               y1 + 2 * i, u + i, v + i, bgr0 + 6 * i, bgr1 + 6 * i);
+    DecodeStep(k, MaskedStep(pairs - i), y0 + 2 * i, y1 + 2 * i, u + i, v + i,
+               bgr0 + 6 * i, bgr1 + 6 * i);
   }
 }
 
@@ -603,8 +608,8 @@ void EncodeRowBT601_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
 }
 
 void EncodeRowBT709Full_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
-                               uint8_t* y0, uint8_t* y1, uint8_t* u,
-                               uint8_t* v, int pairs) {
+                               uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
+                               int pairs) {
   const Encoder<StudioChroma, true> enc{
       LumaConsts({coeff::kF709LumaB, coeff::kF709LumaG, coeff::kF709LumaR,
                   coeff::kF709LumaRound}),
@@ -613,8 +618,8 @@ void EncodeRowBT709Full_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
 }
 
 void EncodeRowBT601Full_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
-                               uint8_t* y0, uint8_t* y1, uint8_t* u,
-                               uint8_t* v, int pairs) {
+                               uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
+                               int pairs) {
   const Encoder<Full601Chroma, false> enc{
       LumaConsts({coeff::kF601LumaB, coeff::kF601LumaG, coeff::kF601LumaR, 0}),
       Full601Chroma{}};

@@ -13,10 +13,9 @@ void EncodeRow(const uint8_t* bgra0, const uint8_t* bgra1, uint8_t* y0,
                BlockEncoder encode) {
   for (ptrdiff_t i = 0; i < pairs; ++i) {
     const ptrdiff_t x = 2 * i;
-    const formulas::Block block{{bgra0 + x * kBgraPixelBytes,
-                                 bgra0 + (x + 1) * kBgraPixelBytes,
-                                 bgra1 + x * kBgraPixelBytes,
-                                 bgra1 + (x + 1) * kBgraPixelBytes}};
+    const formulas::Block block{
+        {bgra0 + x * kBgraPixelBytes, bgra0 + (x + 1) * kBgraPixelBytes,
+         bgra1 + x * kBgraPixelBytes, bgra1 + (x + 1) * kBgraPixelBytes}};
     const formulas::BlockResult r = encode(block);
     y0[x] = r.y[0];
     y0[x + 1] = r.y[1];

@@ -442,7 +442,8 @@ struct StudioEncoder {
   R Channel(const BlockSums<V>& s, R w_bg, R w_rg) const {
     R half[2];
     for (int h = 0; h < 2; ++h) {
-      const R t = V::MaddAdd32(V::MaddAdd32(bias, s.bg[h], w_bg), s.rg[h], w_rg);
+      const R t =
+          V::MaddAdd32(V::MaddAdd32(bias, s.bg[h], w_bg), s.rg[h], w_rg);
       half[h] = V::template Srai32<coeff::kChromaShift>(t);
     }
     return V::PackS32(half[0], half[1]);
@@ -485,8 +486,10 @@ struct Full709Encoder {
     R u[2], v[2];
     for (int h = 0; h < 2; ++h) {
       const R diff = V::Sub16(s.bg[h], s.rg[h]);  // [sum B - sum R, 0]
-      const R ut = V::MaddAdd32(V::MaddAdd32(bias, s.bg[h], u_bg), diff, u_diff);
-      const R vt = V::MaddAdd32(V::MaddAdd32(bias, s.rg[h], v_rg), diff, v_diff);
+      const R ut =
+          V::MaddAdd32(V::MaddAdd32(bias, s.bg[h], u_bg), diff, u_diff);
+      const R vt =
+          V::MaddAdd32(V::MaddAdd32(bias, s.rg[h], v_rg), diff, v_diff);
       u[h] = V::template Srai32<coeff::kChromaShift>(ut);
       v[h] = V::template Srai32<coeff::kChromaShift>(vt);
     }
@@ -514,11 +517,11 @@ struct Full601Encoder {
   // negated weights; otherwise sum P is formed apart and subtracted, which
   // keeps the dependency chain short.
   static constexpr int32_t kSign = V::kFusedMadd ? -1 : 1;
-  R p_bg = V::Set32(
-      PairOf16(kSign * coeff::kF601LumaB,
-               kSign * (coeff::kF601LumaG - coeff::kF601LumaG / 2)));
+  R p_bg =
+      V::Set32(PairOf16(kSign * coeff::kF601LumaB,
+                        kSign*(coeff::kF601LumaG - coeff::kF601LumaG / 2)));
   R p_rg = V::Set32(
-      PairOf16(kSign * coeff::kF601LumaR, kSign * (coeff::kF601LumaG / 2)));
+      PairOf16(kSign * coeff::kF601LumaR, kSign*(coeff::kF601LumaG / 2)));
   R diff_round = V::Set32(coeff::kF601DiffRound);
   R u_mul = V::Set16(coeff::kF601U);
   R v_mul = V::Set16(Part(coeff::kF601V));

@@ -15,7 +15,9 @@ namespace formulas {
 // Signed right shift rounding toward minus infinity (GCC, Clang and MSVC all
 // shift negative values arithmetically).
 static_assert((-1 >> 1) == -1, "arithmetic right shift required");
-constexpr int32_t FloorShift(int32_t value, int shift) { return value >> shift; }
+constexpr int32_t FloorShift(int32_t value, int shift) {
+  return value >> shift;
+}
 
 constexpr uint8_t Clip255(int32_t v) {
   return static_cast<uint8_t>(std::min(std::max(v, 0), 255));
@@ -51,10 +53,10 @@ struct BlockResult {
 };
 
 constexpr uint8_t StudioLuma(const coeff::StudioEncoder& k, const uint8_t* px) {
-  return static_cast<uint8_t>(FloorShift(
-      k.luma_b * px[0] + k.luma_g * px[1] + k.luma_r * px[2] +
-          coeff::kStudioLumaBias,
-      coeff::kLumaShift));
+  return static_cast<uint8_t>(FloorShift(k.luma_b * px[0] + k.luma_g * px[1] +
+                                             k.luma_r * px[2] +
+                                             coeff::kStudioLumaBias,
+                                         coeff::kLumaShift));
 }
 
 inline BlockResult EncodeStudio(const coeff::StudioEncoder& k, const Block& q) {
@@ -62,14 +64,14 @@ inline BlockResult EncodeStudio(const coeff::StudioEncoder& k, const Block& q) {
   BlockResult out{};
   for (int i = 0; i < 4; ++i) out.y[i] = StudioLuma(k, q.p[i]);
   const int32_t sb = q.SumB(), sg = q.SumG(), sr = q.SumR();
-  out.u = static_cast<uint8_t>(
-      kChromaZero + FloorShift(kStudioChromaMain * sb - k.u_g * sg -
-                                   k.u_r * sr + kStudioChromaRound,
-                               kChromaShift));
-  out.v = static_cast<uint8_t>(
-      kChromaZero + FloorShift(kStudioChromaMain * sr - k.v_g * sg -
-                                   k.v_b * sb + kStudioChromaRound,
-                               kChromaShift));
+  out.u = static_cast<uint8_t>(kChromaZero +
+                               FloorShift(kStudioChromaMain * sb - k.u_g * sg -
+                                              k.u_r * sr + kStudioChromaRound,
+                                          kChromaShift));
+  out.v = static_cast<uint8_t>(kChromaZero +
+                               FloorShift(kStudioChromaMain * sr - k.v_g * sg -
+                                              k.v_b * sb + kStudioChromaRound,
+                                          kChromaShift));
   return out;
 }
 
@@ -88,12 +90,12 @@ inline BlockResult EncodeF709(const Block& q) {
                                     kLumaShift));
   }
   const int32_t sb = q.SumB(), sg = q.SumG(), sr = q.SumR();
-  out.u = ClampF709(FloorShift(
-      kF709UB * sb - kF709UG * sg - kF709UR * sr + kF709ChromaBias,
-      kChromaShift));
-  out.v = ClampF709(FloorShift(
-      kF709VR * sr - kF709VG * sg - kF709VB * sb + kF709ChromaBias,
-      kChromaShift));
+  out.u = ClampF709(
+      FloorShift(kF709UB * sb - kF709UG * sg - kF709UR * sr + kF709ChromaBias,
+                 kChromaShift));
+  out.v = ClampF709(
+      FloorShift(kF709VR * sr - kF709VG * sg - kF709VB * sb + kF709ChromaBias,
+                 kChromaShift));
   return out;
 }
 
@@ -103,17 +105,17 @@ inline BlockResult EncodeF601(const Block& q) {
   int32_t sum_p = 0;
   for (int i = 0; i < 4; ++i) {
     const uint8_t* px = q.p[i];
-    const int32_t p = kF601LumaB * px[0] + kF601LumaG * px[1] +
-                      kF601LumaR * px[2];
+    const int32_t p =
+        kF601LumaB * px[0] + kF601LumaG * px[1] + kF601LumaR * px[2];
     out.y[i] = static_cast<uint8_t>(FloorShift(p, kLumaShift));
     sum_p += p;
   }
-  const int32_t db = FloorShift(kF601One * q.SumB() - sum_p + kF601DiffRound,
-                                kF601DiffShift);
-  const int32_t dr = FloorShift(kF601One * q.SumR() - sum_p + kF601DiffRound,
-                                kF601DiffShift);
-  out.u = static_cast<uint8_t>(kChromaZero +
-                               FloorShift(kF601U * db, kChromaShift));
+  const int32_t db =
+      FloorShift(kF601One * q.SumB() - sum_p + kF601DiffRound, kF601DiffShift);
+  const int32_t dr =
+      FloorShift(kF601One * q.SumR() - sum_p + kF601DiffRound, kF601DiffShift);
+  out.u =
+      static_cast<uint8_t>(kChromaZero + FloorShift(kF601U * db, kChromaShift));
   out.v = Clip255(kChromaZero + FloorShift(kF601V * dr, kChromaShift));
   return out;
 }

@@ -51,7 +51,8 @@ class RowPairBelow {
  private:
   // Modulo 2^64, as the sums above: a negative stride works too.
   static uintptr_t Stride(const void* row0, const void* row1) {
-    return reinterpret_cast<uintptr_t>(row1) - reinterpret_cast<uintptr_t>(row0);
+    return reinterpret_cast<uintptr_t>(row1) -
+           reinterpret_cast<uintptr_t>(row0);
   }
   uintptr_t row0_, row1_;
 };

@@ -72,8 +72,8 @@ bool WriteHeadersAndRows(OutputFile& file, const uint8_t* headers,
 
 }  // namespace
 
-int32_t WriteBGRAToBMP(const wchar_t* path, const uint8_t* bgra,
-                       int32_t width, int32_t stride, int32_t height) {
+int32_t WriteBGRAToBMP(const wchar_t* path, const uint8_t* bgra, int32_t width,
+                       int32_t stride, int32_t height) {
   // A negative size would give a header with no matching rows, and a frame
   // whose file size passes the header's 32-bit fields cannot be described.
   if (path == nullptr || width < 0 || height < 0) return 0;

@@ -7,8 +7,8 @@
 
 namespace tintwell {
 
-int32_t WriteBGRAToBMP(const wchar_t* path, const uint8_t* bgra,
-                       int32_t width, int32_t stride, int32_t height);
+int32_t WriteBGRAToBMP(const wchar_t* path, const uint8_t* bgra, int32_t width,
+                       int32_t stride, int32_t height);
 
 }  // namespace tintwell
 

@@ -30,8 +30,8 @@ constexpr int kCloseOnExec = 0;
 #endif
 
 #if defined(IOV_MAX)
-constexpr int kMaxIovecs = IOV_MAX < kMaxBlocksPerWrite ? IOV_MAX
-                                                        : kMaxBlocksPerWrite;
+constexpr int kMaxIovecs =
+    IOV_MAX < kMaxBlocksPerWrite ? IOV_MAX : kMaxBlocksPerWrite;
 #else
 constexpr int kMaxIovecs = 16;  // the least any POSIX system allows
 #endif

@@ -18,8 +18,7 @@ bool EncoderTakesSize(int32_t width, int32_t height, int32_t color_matrix);
 // one image. 1 when the encoder ran, 0 when it refused the image, with
 // nothing written.
 int32_t sliceBGRAToYUV420(PlanarImage<uint8_t> dst,
-                          PackedImage<const uint8_t> src,
-                          int32_t color_matrix);
+                          PackedImage<const uint8_t> src, int32_t color_matrix);
 
 }  // namespace tintwell
 

@@ -12,8 +12,7 @@ namespace tintwell {
 // export, as one image; a negative height writes |height| rows bottom-up.
 // 1 when the conversion ran, else 0 with nothing written.
 int32_t sliceYUV420ToBGRA(PackedImage<uint8_t> dst,
-                          PlanarImage<const uint8_t> src,
-                          int32_t color_matrix);
+                          PlanarImage<const uint8_t> src, int32_t color_matrix);
 
 }  // namespace tintwell
 

@@ -1,12 +1,12 @@
 // The snapshot tool's BMP reader on files it must refuse without reading
 // outside them, and on the header kinds image editors write.
+#include "bmp_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "bmp_reader.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ struct BmpLayout {
   uint16_t bits = 24;
   uint32_t compression = 0;
   uint32_t info_bytes = 40;
-  std::vector<uint32_t> masks;  // written after a 40-byte header
+  std::vector<uint32_t> masks;                 // written after a 40-byte header
   uint32_t masks_in_header[4] = {0, 0, 0, 0};  // R, G, B, A at 40..55
                                                // (A from 56-byte headers)
 };
@@ -43,11 +43,12 @@ BmpLayout BitFields(uint32_t info_bytes, uint32_t r, uint32_t g, uint32_t b,
   return layout;
 }
 
-// A well-formed file of the given layout, pixel bytes numbered 0, 1, 2, ... in file
-// order (rows padded to 4 bytes).
+// A well-formed file of the given layout, pixel bytes numbered 0, 1, 2, ... in
+// file order (rows padded to 4 bytes).
 std::vector<uint8_t> MakeBmp(const BmpLayout& s) {
   const int64_t rows = s.height < 0 ? -int64_t{s.height} : s.height;
-  const size_t row_bytes = (static_cast<size_t>(s.width) * s.bits / 8 + 3) / 4 * 4;
+  const size_t row_bytes =
+      (static_cast<size_t>(s.width) * s.bits / 8 + 3) / 4 * 4;
   const size_t offset = 14 + s.info_bytes + 4 * s.masks.size();
   std::vector<uint8_t> f(offset + row_bytes * static_cast<size_t>(rows));
   f[0] = 'B';
@@ -85,8 +86,8 @@ TEST(BmpReader, RefusesMalformedAndUnsupportedFiles) {
   cases.back().file[0] = 'P';
   cases.push_back({"core header", MakeBmp({}), "unsupported kind"});
   Put32(&cases.back().file, 14, 12);
-  cases.push_back({"header longer than the file", MakeBmp({}),
-                   "unsupported kind"});
+  cases.push_back(
+      {"header longer than the file", MakeBmp({}), "unsupported kind"});
   Put32(&cases.back().file, 14, 4000);
   BmpLayout bits16;
   bits16.bits = 16;
@@ -116,16 +117,16 @@ TEST(BmpReader, RefusesMalformedAndUnsupportedFiles) {
   same_masks.bits = 32;
   same_masks.compression = 3;
   same_masks.masks = {0xFF, 0xFF, 0xFF00};
-  cases.push_back({"two channels in one byte", MakeBmp(same_masks),
-                   "colour masks"});
+  cases.push_back(
+      {"two channels in one byte", MakeBmp(same_masks), "colour masks"});
   BmpLayout masks24;
   masks24.compression = 3;
   cases.push_back({"masks on 24-bit", MakeBmp(masks24), "24-bit"});
   // V3 header: R, G, B whole bytes, A one bit.
   const BmpLayout half_byte_alpha =
       BitFields(56, 0x00FF0000, 0x0000FF00, 0x000000FF, 0x80000000);
-  cases.push_back({"alpha mask of one bit", MakeBmp(half_byte_alpha),
-                   "colour masks"});
+  cases.push_back(
+      {"alpha mask of one bit", MakeBmp(half_byte_alpha), "colour masks"});
   // Pixel data that would start inside the headers: their bytes would be
   // read as pixels.
   for (uint32_t offset : {0u, 2u, 53u}) {
@@ -171,11 +172,14 @@ TEST(BmpReader, ReadsRowsInOrderWhateverTheHeader) {
   const BmpLayout v2_rgb = BitFields(52, 0x00FF0000, 0x0000FF00, 0x000000FF);
   const Case cases[] = {
       {"24-bit bottom-up", bottom_up24, {8, 9, 10, 255}, {0, 1, 2, 255}},
-      {"32-bit top-down, no alpha", top_down32, {0, 1, 2, 255},
+      {"32-bit top-down, no alpha",
+       top_down32,
+       {0, 1, 2, 255},
        {8, 9, 10, 255}},
-      {"32-bit bottom-up V5 with masks", v5_rgba, {10, 9, 8, 11},
-       {2, 1, 0, 3}},
-      {"32-bit bottom-up V2 with masks", v2_rgb, {8, 9, 10, 255},
+      {"32-bit bottom-up V5 with masks", v5_rgba, {10, 9, 8, 11}, {2, 1, 0, 3}},
+      {"32-bit bottom-up V2 with masks",
+       v2_rgb,
+       {8, 9, 10, 255},
        {0, 1, 2, 255}},
   };
   for (const Case& c : cases) {

@@ -2,10 +2,9 @@
 // expect it: PNG snapshots, raw packed BGRA and BGR frames for a rawvideo
 // player, snapshots into an existing directory, and y4m that carries the
 // matrix encode used back to decode.
+#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
-
-#include <opencv2/imgcodecs.hpp>
 
 #include "snap_support.h"
 
@@ -62,8 +61,8 @@ TEST_F(SnapFormats, RawPackedFramesGoToAFileOrStandardOutput) {
       bgr.insert(bgr.end(), frame.begin() + p, frame.begin() + p + 3);
     }
   }
-  const std::string decode =
-      Tool() + " decode -q --size 7x5 --matrix bt709 " + Quote(Path("clip.yuv"));
+  const std::string decode = Tool() + " decode -q --size 7x5 --matrix bt709 " +
+                             Quote(Path("clip.yuv"));
   struct Case {
     std::string command;
     std::string file;
@@ -82,8 +81,8 @@ TEST_F(SnapFormats, RawPackedFramesGoToAFileOrStandardOutput) {
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_TRUE(ReadFile(Path(c.file)) == *c.expected);
   }
-  const ToolRun refused = RunTool({"decode", "--size", "7x5", "-pix_fmt",
-                                   "rgb24", Path("clip.yuv")});
+  const ToolRun refused = RunTool(
+      {"decode", "--size", "7x5", "-pix_fmt", "rgb24", Path("clip.yuv")});
   EXPECT_EQ(refused.exit_code, 2) << refused.output;
   EXPECT_NE(refused.output.find("decode writes bgra or bgr24"),
             std::string::npos)
@@ -92,16 +91,16 @@ TEST_F(SnapFormats, RawPackedFramesGoToAFileOrStandardOutput) {
 
 TEST_F(SnapFormats, OutputThatIsADirectoryTakesTheSnapshots) {
   fs::create_directories(Path("shots"));
-  const ToolRun run = RunTool({"decode", "-q", "--size", "7x5", "-o",
-                               Path("shots"), Path("clip.yuv")});
+  const ToolRun run = RunTool(
+      {"decode", "-q", "--size", "7x5", "-o", Path("shots"), Path("clip.yuv")});
   ASSERT_EQ(run.exit_code, 0) << run.output;
   for (int f = 0; f < kFrames; ++f) {
     ExpectSnapshot(Path("shots/clip-000" + std::to_string(f) + ".bmp"),
                    Decoded(f, TINTWELL_BT601), kW, kH);
   }
   // encode names its output after the first input, in the directory.
-  const ToolRun encode = RunTool({"encode", "-q", Path("shots/clip-0000.bmp"),
-                                  "-o", Path("shots")});
+  const ToolRun encode = RunTool(
+      {"encode", "-q", Path("shots/clip-0000.bmp"), "-o", Path("shots")});
   ASSERT_EQ(encode.exit_code, 0) << encode.output;
   EXPECT_EQ(ReadFile(Path("shots/clip-0000.yuv")).size(),
             PlanarFrameBytes(kW, kH));
@@ -114,14 +113,15 @@ TEST_F(SnapFormats, Y4mCarriesTheMatrixFromEncodeToDecode) {
   WriteFile(Path("in.bgra"), bgra);
   for (const Matrix& m : kMatrices) {
     SCOPED_TRACE(m.name);
-    ToolRun run = RunTool({"encode", "-q", "-y", "-s", "6x4", "--matrix",
-                           m.name, "-pix_fmt", "yuv420p", Path("in.bgra"),
-                           "-o", Path("x.y4m")});
+    ToolRun run =
+        RunTool({"encode", "-q", "-y", "-s", "6x4", "--matrix", m.name,
+                 "-pix_fmt", "yuv420p", Path("in.bgra"), "-o", Path("x.y4m")});
     ASSERT_EQ(run.exit_code, 0) << run.output;
     run = RunTool({"decode", "-y", "-o", Path("x"), Path("x.y4m")});
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_NE(run.output.find(std::string("(") + m.name + ", from the y4m tags"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find(std::string("(") + m.name + ", from the y4m tags"),
+        std::string::npos)
         << run.output;
     const std::vector<uint8_t> planar =
         EncodeFrame(bgra.data(), 6, 4, m.selector);

@@ -106,15 +106,15 @@ TEST_F(SnapOutput, FullDiskKeepsTheTarget) {
   auto on_disk = [&](const std::string& command) {
     return "unshare -m sh -c " +
            Quote("mount -t tmpfs -o size=600k none " + Quote(disk) +
-                 " && printf 'old contents\\n' > " +
-                 Quote(disk + "/keep.yuv") + " && cp " +
-                 Quote(disk + "/keep.yuv") + " " +
+                 " && printf 'old contents\\n' > " + Quote(disk + "/keep.yuv") +
+                 " && cp " + Quote(disk + "/keep.yuv") + " " +
                  Quote(disk + "/f-0000.bmp") + " && " + command +
                  "; echo exit=$?; cat " + Quote(disk + "/keep.yuv") + " " +
                  Quote(disk + "/f-0000.bmp") + "; ls -A " + Quote(disk));
   };
   const ToolRun probe = RunShell(on_disk("true"));
-  if (probe.exit_code != 0 || probe.output.find("exit=0") == std::string::npos) {
+  if (probe.exit_code != 0 ||
+      probe.output.find("exit=0") == std::string::npos) {
     GTEST_SKIP() << "cannot mount a tmpfs here: " << probe.output;
   }
   struct Case {
@@ -152,12 +152,13 @@ TEST_F(SnapOutput, FullDiskKeepsTheTarget) {
   const ToolRun run = RunShell(
       "unshare -m sh -c " +
       Quote("mount -t tmpfs none " + Quote(disk) + " && printf 'old\\n' > " +
-            Quote(disk + "/x.yuv") + " && mount -o remount,ro " +
-            Quote(disk) + " && " + Tool() + " encode -y " +
-            Quote(Path("a.bmp")) + " -o " + Quote(disk + "/x.yuv")));
+            Quote(disk + "/x.yuv") + " && mount -o remount,ro " + Quote(disk) +
+            " && " + Tool() + " encode -y " + Quote(Path("a.bmp")) + " -o " +
+            Quote(disk + "/x.yuv")));
   EXPECT_EQ(run.exit_code, 1) << run.output;
   EXPECT_NE(run.output.find("cannot create a temporary file in '" + disk +
-                            "' for '" + disk + "/x.yuv' (outputs are written "
+                            "' for '" + disk +
+                            "/x.yuv' (outputs are written "
                             "whole beside their target, then renamed over "
                             "it): Read-only file system"),
             std::string::npos)
@@ -167,16 +168,15 @@ TEST_F(SnapOutput, FullDiskKeepsTheTarget) {
 // A failure after frames went to standard output says how many did.
 TEST_F(SnapOutput, FailureOnStandardOutputCountsTheFramesSent) {
   WriteFile(Path("cut.bgra"), RandomBytes(64 + 10, 9));
-  const ToolRun run = RunShell(Tool() + " encode --size 4x4 " +
-                               Quote(Path("cut.bgra")) + " " +
-                               Quote(Path("four.bgra")) + " -o - | wc -c");
+  const ToolRun run =
+      RunShell(Tool() + " encode --size 4x4 " + Quote(Path("cut.bgra")) + " " +
+               Quote(Path("four.bgra")) + " -o - | wc -c");
   EXPECT_NE(run.output.find("cut.bgra' ends inside a frame: 10 of its 64 "
                             "bytes (4x4 BGRA); check --size; 1 frame had gone "
                             "to standard output before"),
             std::string::npos)
       << run.output;
-  EXPECT_EQ(run.output.find("left as it was"), std::string::npos)
-      << run.output;
+  EXPECT_EQ(run.output.find("left as it was"), std::string::npos) << run.output;
 }
 
 // The run is stopped while it waits for its second frame on a pipe, with
@@ -192,8 +192,9 @@ TEST_F(SnapOutput, SignalDuringAnEncodeLeavesTheOldTarget) {
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
     posix_spawn_file_actions_addclose(&actions, input[1]);
     const std::string tool = ToolPath(), target = Path("keep.yuv");
-    const char* argv[] = {tool.c_str(), "encode", "-y", "--size", "4x4", "-q", "-",
-                          "-o", target.c_str(), nullptr};
+    const char* argv[] = {tool.c_str(),   "encode", "-y", "--size",
+                          "4x4",          "-q",     "-",  "-o",
+                          target.c_str(), nullptr};
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, tool.c_str(), &actions, nullptr,
                           const_cast<char* const*>(argv), environ),
@@ -222,8 +223,8 @@ TEST_F(SnapOutput, ReplacedTargetKeepsItsModeAndItsLink) {
   WriteFile(Path("keep.yuv"), kOld);
   fs::permissions(Path("keep.yuv"), fs::perms(0640));
   fs::create_symlink("keep.yuv", Path("link.yuv"));
-  const ToolRun run = RunTool({"encode", "-y", "-q", Path("a.bmp"), "-o",
-                               Path("link.yuv")});
+  const ToolRun run =
+      RunTool({"encode", "-y", "-q", Path("a.bmp"), "-o", Path("link.yuv")});
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_TRUE(fs::is_symlink(Path("link.yuv")));
   EXPECT_EQ(ReadFile(Path("keep.yuv")).size(), PlanarFrameBytes(4, 4));
@@ -241,14 +242,18 @@ TEST_F(SnapOutput, OutputThatWouldReplaceAnInputIsRefused) {
   };
   const Case cases[] = {
       {{"encode", "--size", "4x4", Path("four.bgra"), "-o", Path("four.bgra")},
-       "four.bgra", "is also an input"},
+       "four.bgra",
+       "is also an input"},
       {{"encode", "--size", "4x4", Path("four.bgra"), "-o", Path("link.bgra")},
-       "four.bgra", "is also an input"},
+       "four.bgra",
+       "is also an input"},
       // The output name derived from a raw input named .yuv is the input.
-      {{"encode", "--size", "4x4", Path("frames.yuv")}, "frames.yuv",
+      {{"encode", "--size", "4x4", Path("frames.yuv")},
+       "frames.yuv",
        "is also an input"},
       {{"decode", "--size", "4x4", "-o", Path("in%d.yuv"), Path("in0.yuv")},
-       "in0.yuv", "would replace the input"},
+       "in0.yuv",
+       "would replace the input"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -277,35 +282,51 @@ TEST_F(SnapOutput, SnapshotNamesFollowTheOutputForm) {
   const std::string shots = Path("shots") + "/";
   const std::string odd_dir = Path("d\xe9") + "/";
   const Case cases[] = {
-      {{"-o", shots + "f-%04d.bmp"}, "clip.yuv", 0,
+      {{"-o", shots + "f-%04d.bmp"},
+       "clip.yuv",
+       0,
        {{"f-0000.bmp", 0}, {"f-0001.bmp", 1}, {"f-0002.bmp", 2}}},
       {{"-o", shots + "f-%d.bmp", "--start", "1", "--start-number", "10"},
-       "clip.yuv", 0, {{"f-10.bmp", 1}, {"f-11.bmp", 2}}},
-      {{"-o", shots, "--frames", "2"}, "clip.yuv", 0,
+       "clip.yuv",
+       0,
+       {{"f-10.bmp", 1}, {"f-11.bmp", 2}}},
+      {{"-o", shots, "--frames", "2"},
+       "clip.yuv",
+       0,
        {{"clip-0000.bmp", 0}, {"clip-0001.bmp", 1}}},
-      {{"-o", shots + "p", "--start", "2"}, "clip.yuv", 0,
-       {{"p-0002.bmp", 2}}},
-      {{"-o", shots + "100%%-%3d.bmp", "--frames", "1"}, "clip.yuv", 0,
+      {{"-o", shots + "p", "--start", "2"}, "clip.yuv", 0, {{"p-0002.bmp", 2}}},
+      {{"-o", shots + "100%%-%3d.bmp", "--frames", "1"},
+       "clip.yuv",
+       0,
        {{"100%-  0.bmp", 0}}},
       {{"-o", shots + "still.bmp", "--start", "1", "--frames", "1"},
-       "clip.yuv", 0, {{"still.bmp", 1}}},
-      {{"-o", shots, "--frames", "1"}, latin1 + ".yuv", 0,
+       "clip.yuv",
+       0,
+       {{"still.bmp", 1}}},
+      {{"-o", shots, "--frames", "1"},
+       latin1 + ".yuv",
+       0,
        {{latin1 + "-0000.bmp", 0}}},
-      {{"-o", odd_dir, "--frames", "1"}, latin1 + ".yuv", 0,
+      {{"-o", odd_dir, "--frames", "1"},
+       latin1 + ".yuv",
+       0,
        {{latin1 + "-0000.bmp", 0}}},
-      {{"-o", shots + "f%s.bmp"}, "clip.yuv", 2,
-       {{"bad output pattern", 0}}},
-      {{"-o", shots + "f%d-%d.bmp"}, "clip.yuv", 2,
+      {{"-o", shots + "f%s.bmp"}, "clip.yuv", 2, {{"bad output pattern", 0}}},
+      {{"-o", shots + "f%d-%d.bmp"},
+       "clip.yuv",
+       2,
        {{"more than one frame number", 0}}},
       {{"-o", shots + "still.bmp"}, "clip.yuv", 2, {{"names one file", 0}}},
       {{}, "-", 2, {{"standard input has no name", 0}}},
-      {{"-o", "-"}, "clip.yuv", 2, {{"give -pix_fmt bgra or -pix_fmt bgr24", 0}}},
+      {{"-o", "-"},
+       "clip.yuv",
+       2,
+       {{"give -pix_fmt bgra or -pix_fmt bgr24", 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? c.input : c.args[1]);
-    const std::string out_dir = c.args.size() > 1 && c.args[1] == odd_dir
-                                    ? odd_dir
-                                    : shots;
+    const std::string out_dir =
+        c.args.size() > 1 && c.args[1] == odd_dir ? odd_dir : shots;
     fs::remove_all(shots);
     fs::remove_all(odd_dir);
     fs::create_directories(out_dir);
@@ -328,8 +349,7 @@ TEST_F(SnapOutput, SnapshotNamesFollowTheOutputForm) {
     EXPECT_EQ(written, c.names.size());
     for (const auto& [name, frame] : c.names) {
       ExpectSnapshot(out_dir + name,
-                     DecodeFrame(&raw[frame * 24], 4, 4, TINTWELL_BT601), 4,
-                     4);
+                     DecodeFrame(&raw[frame * 24], 4, 4, TINTWELL_BT601), 4, 4);
     }
   }
 }

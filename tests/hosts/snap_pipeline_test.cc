@@ -20,9 +20,11 @@ std::vector<uint8_t> Concat(const std::vector<std::vector<uint8_t>>& parts) {
 std::vector<uint8_t> Y4m(const std::string& parameters,
                          const std::vector<uint8_t>& raw, int frames) {
   const size_t frame_bytes = raw.size() / frames;
-  std::vector<uint8_t> y4m = Bytes("YUV4MPEG2 W7 H5 F25:1 " + parameters + "\n");
+  std::vector<uint8_t> y4m =
+      Bytes("YUV4MPEG2 W7 H5 F25:1 " + parameters + "\n");
   for (int f = 0; f < frames; ++f) {
-    const std::vector<uint8_t> line = Bytes(f == 1 ? "FRAME Ixyz\n" : "FRAME\n");
+    const std::vector<uint8_t> line =
+        Bytes(f == 1 ? "FRAME Ixyz\n" : "FRAME\n");
     y4m.insert(y4m.end(), line.begin(), line.end());
     y4m.insert(y4m.end(), raw.begin() + f * frame_bytes,
                raw.begin() + (f + 1) * frame_bytes);
@@ -47,10 +49,9 @@ TEST_F(SnapTool, StandardOutputCarriesOnlyTheFrames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
-    const ToolRun run =
-        RunShell(Tool() + " encode --size 4x4 " + Quote(Path("in.bgra")) + " " +
-                 c.options + " > " + Quote(Path("out")) + " 2> " +
-                 Quote(Path("err")));
+    const ToolRun run = RunShell(
+        Tool() + " encode --size 4x4 " + Quote(Path("in.bgra")) + " " +
+        c.options + " > " + Quote(Path("out")) + " 2> " + Quote(Path("err")));
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(ReadFile(Path("out")), expected);
     const std::vector<uint8_t> err = ReadFile(Path("err"));
@@ -64,22 +65,23 @@ TEST_F(SnapTool, StandardOutputCarriesOnlyTheFrames) {
   // Raw 4:2:0 from standard input decodes as the library decodes it.
   const std::vector<uint8_t> raw = RandomBytes(3 * PlanarFrameBytes(7, 5), 2);
   WriteFile(Path("in.yuv"), raw);
-  const ToolRun run = RunShell("cat " + Quote(Path("in.yuv")) + " | " + Tool() +
-                               " decode --size 7x5 -q -o " + Quote(Path("s")) +
-                               " -");
+  const ToolRun run =
+      RunShell("cat " + Quote(Path("in.yuv")) + " | " + Tool() +
+               " decode --size 7x5 -q -o " + Quote(Path("s")) + " -");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output, "");
   for (int f = 0; f < 3; ++f) {
-    ExpectSnapshot(Path("s-000" + std::to_string(f) + ".bmp"),
-                   DecodeFrame(&raw[f * PlanarFrameBytes(7, 5)], 7, 5,
-                               TINTWELL_BT601),
-                   7, 5);
+    ExpectSnapshot(
+        Path("s-000" + std::to_string(f) + ".bmp"),
+        DecodeFrame(&raw[f * PlanarFrameBytes(7, 5)], 7, 5, TINTWELL_BT601), 7,
+        5);
   }
 }
 
 TEST_F(SnapTool, Y4mOfEveryFourTwoZeroTagDecodes) {
   const int frames = 3;
-  const std::vector<uint8_t> raw = RandomBytes(frames * PlanarFrameBytes(7, 5), 3);
+  const std::vector<uint8_t> raw =
+      RandomBytes(frames * PlanarFrameBytes(7, 5), 3);
   struct Case {
     std::string parameters;
     std::vector<std::string> options;
@@ -92,16 +94,25 @@ TEST_F(SnapTool, Y4mOfEveryFourTwoZeroTagDecodes) {
       {"C420jpeg XYSCSS=420JPEG", {}, TINTWELL_BT601, "bt601"},
       {"I? C420paldv", {}, TINTWELL_BT601, "bt601"},
       {"C420mpeg2 XYSCSS=420MPEG2 A1:1", {}, TINTWELL_BT601, "bt601"},
-      {"C420jpeg XCOLORRANGE=LIMITED", {}, TINTWELL_BT601,
+      {"C420jpeg XCOLORRANGE=LIMITED",
+       {},
+       TINTWELL_BT601,
        "(bt601, from the y4m tag XCOLORRANGE=LIMITED)"},
-      {"C420jpeg XCOLORRANGE=FULL", {}, TINTWELL_BT601_FULL,
+      {"C420jpeg XCOLORRANGE=FULL",
+       {},
+       TINTWELL_BT601_FULL,
        "(bt601full, from the y4m tag XCOLORRANGE=FULL)"},
-      {"C420jpeg XCOLORRANGE=FULL", {"--matrix", "bt709"}, TINTWELL_BT709,
+      {"C420jpeg XCOLORRANGE=FULL",
+       {"--matrix", "bt709"},
+       TINTWELL_BT709,
        "(bt709)"},
       {"Ip", {"--size", "7x5"}, TINTWELL_BT601, "bt601"},
-      {"F0:0 C420jpeg XCOLORMATRIX=bt709", {}, TINTWELL_BT709,
+      {"F0:0 C420jpeg XCOLORMATRIX=bt709",
+       {},
+       TINTWELL_BT709,
        "(bt709, from the y4m tags XCOLORMATRIX=bt709)"},
-      {"F2147483647:1 XCOLORRANGE=FULL XCOLORMATRIX=bt709", {},
+      {"F2147483647:1 XCOLORRANGE=FULL XCOLORMATRIX=bt709",
+       {},
        TINTWELL_BT709_FULL,
        "(bt709full, from the y4m tags XCOLORMATRIX=bt709 XCOLORRANGE=FULL)"},
       // Interlaced frames are decoded as they are stored, woven.
@@ -123,10 +134,10 @@ TEST_F(SnapTool, Y4mOfEveryFourTwoZeroTagDecodes) {
           << run.output;
       for (int f = 0; f < frames; ++f) {
         const std::string name = Path("f-000" + std::to_string(f) + ".bmp");
-        ExpectSnapshot(name,
-                       DecodeFrame(&raw[f * PlanarFrameBytes(7, 5)], 7, 5,
-                                   c.selector),
-                       7, 5);
+        ExpectSnapshot(
+            name,
+            DecodeFrame(&raw[f * PlanarFrameBytes(7, 5)], 7, 5, c.selector), 7,
+            5);
         fs::remove(name);
       }
     }
@@ -166,16 +177,21 @@ TEST_F(SnapTool, Y4mOfOtherKindsIsRefusedByName) {
       {Y4m("XYSCSS=422", raw, 2), {}, "subsampling XYSCSS=422"},
       {Y4m("Ix", raw, 2), {}, "field order Ix is not one of"},
       {Y4m("F0:1", raw, 2), {}, "frame rate '0:1' is not N:D"},
-      {Y4m("Ip", raw, 2), {"--size", "8x6"},
-       "--size 8x6 does not match the 7x5 of the y4m header", 2},
+      {Y4m("Ip", raw, 2),
+       {"--size", "8x6"},
+       "--size 8x6 does not match the 7x5 of the y4m header",
+       2},
       {Bytes("YUV4MPEG2 W7 F25:1\nFRAME\n"), {}, "without frame size"},
       {Bytes("YUV4MPEG2 W0 H5\n"), {}, "width '0' is not 1..16384"},
       {Bytes("YUV4MPEG2 W7 H5"), {}, "ends inside its y4m header"},
       {escapes, {}, "colour space C4\\x1b[2J\\x00x is not supported"},
-      {bad_frame, {}, "frame 1 starts with 'FRAXE Ixyz' instead of a FRAME line"},
+      {bad_frame,
+       {},
+       "frame 1 starts with 'FRAXE Ixyz' instead of a FRAME line"},
       {fra, {}, "ends inside the FRAME line of frame 2 ('FRA')"},
       {no_pixels, {}, "ends right after the FRAME line of frame 2"},
-      {long_line, {},
+      {long_line,
+       {},
        "frame 1 starts with a line longer than 1024 bytes where a FRAME "
        "line belongs"},
       {Bytes("YUV4MPEG2 W7 H5 F25:1 Ip\n"), {}, "in.y4m' holds no frames"},
@@ -218,28 +234,36 @@ TEST_F(SnapTool, EncodeWritesY4m) {
     const char* header;
   };
   const Case cases[] = {
-      {{}, "out.y4m", TINTWELL_BT601,
+      {{},
+       "out.y4m",
+       TINTWELL_BT601,
        "YUV4MPEG2 W6 H4 F25:1 Ip A1:1 C420jpeg XYSCSS=420JPEG "
        "XCOLORRANGE=LIMITED XCOLORMATRIX=bt601\n"},
-      {{"--y4m", "--rate", "30000:1001", "--matrix", "bt601full"}, "out.bin",
+      {{"--y4m", "--rate", "30000:1001", "--matrix", "bt601full"},
+       "out.bin",
        TINTWELL_BT601_FULL,
        "YUV4MPEG2 W6 H4 F30000:1001 Ip A1:1 C420jpeg XYSCSS=420JPEG "
        "XCOLORRANGE=FULL XCOLORMATRIX=bt601\n"},
-      {{"-r", "50", "--matrix", "bt709full"}, "out.Y4M",
+      {{"-r", "50", "--matrix", "bt709full"},
+       "out.Y4M",
        TINTWELL_BT709_FULL,
        "YUV4MPEG2 W6 H4 F50:1 Ip A1:1 C420jpeg XYSCSS=420JPEG "
        "XCOLORRANGE=FULL XCOLORMATRIX=bt709\n"},
-      {{"--rate", "29.97", "--matrix", "bt709"}, "ntsc.y4m", TINTWELL_BT709,
+      {{"--rate", "29.97", "--matrix", "bt709"},
+       "ntsc.y4m",
+       TINTWELL_BT709,
        "YUV4MPEG2 W6 H4 F30000:1001 Ip A1:1 C420jpeg XYSCSS=420JPEG "
        "XCOLORRANGE=LIMITED XCOLORMATRIX=bt709\n"},
-      {{"--rate=12.5"}, "half.y4m", TINTWELL_BT601,
+      {{"--rate=12.5"},
+       "half.y4m",
+       TINTWELL_BT601,
        "YUV4MPEG2 W6 H4 F25:2 Ip A1:1 C420jpeg XYSCSS=420JPEG "
        "XCOLORRANGE=LIMITED XCOLORMATRIX=bt601\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
-    std::vector<std::string> args = {"encode", "--size", "6x4", Path("in.bgra"),
-                                     "-o", Path(c.output)};
+    std::vector<std::string> args = {"encode",        "--size", "6x4",
+                                     Path("in.bgra"), "-o",     Path(c.output)};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const ToolRun run = RunTool(args);
     ASSERT_EQ(run.exit_code, 0) << run.output;
@@ -261,7 +285,8 @@ TEST_F(SnapTool, FfmpegY4mDecodesAsItsRawFileDoes) {
         "ffmpeg -v error -y -f lavfi -i testsrc2=size=64x36:rate=25 -vf "
         "scale=35:19 -frames:v 3 -pix_fmt yuv420p -color_range " +
         std::string(range);
-    const std::string matrix = range == std::string("pc") ? "bt601full" : "bt601";
+    const std::string matrix =
+        range == std::string("pc") ? "bt601full" : "bt601";
     fs::create_directories(Path("pipe"));
     fs::create_directories(Path("file"));
     fs::create_directories(Path("raw"));
@@ -311,16 +336,19 @@ TEST_F(SnapTool, FfmpegReadsTheY4mEncodeWrites) {
   for (const Case& c : {Case{"bt601", "tv"}, Case{"bt601full", "pc"}}) {
     SCOPED_TRACE(c.matrix);
     const std::string with_matrix = encode + " --matrix " + c.matrix;
-    ToolRun run = RunShell(
-        with_matrix + " -o - --y4m | ffprobe -v error -count_frames "
-        "-show_entries stream=codec_name,width,height,nb_read_frames,"
-        "color_range -of default=noprint_wrappers=1 -");
+    ToolRun run =
+        RunShell(with_matrix +
+                 " -o - --y4m | ffprobe -v error -count_frames "
+                 "-show_entries stream=codec_name,width,height,nb_read_frames,"
+                 "color_range -of default=noprint_wrappers=1 -");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(run.output, "codec_name=rawvideo\nwidth=35\nheight=19\n"
-                          "color_range=" + std::string(c.range) +
-                          "\nnb_read_frames=3\n");
+    EXPECT_EQ(run.output,
+              "codec_name=rawvideo\nwidth=35\nheight=19\n"
+              "color_range=" +
+                  std::string(c.range) + "\nnb_read_frames=3\n");
     // ffmpeg's planes are the ones the raw output holds.
-    run = RunShell(with_matrix + " -o - --y4m | ffmpeg -v error -y -f "
+    run = RunShell(with_matrix +
+                   " -o - --y4m | ffmpeg -v error -y -f "
                    "yuv4mpegpipe -i - -f rawvideo " +
                    Quote(Path("via-ffmpeg.yuv")) + " && " + with_matrix +
                    " -o " + Quote(Path("direct.yuv")));

@@ -55,7 +55,8 @@ class SnapSafety : public SnapTool {
     posix_spawn_file_actions_addclose(&actions, input[1]);
     const std::string tool = ToolPath();
     std::vector<char*> argv = {const_cast<char*>(tool.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
     EXPECT_EQ(posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(),
@@ -94,23 +95,30 @@ TEST_F(SnapSafety, ExistingFilesAreKeptUnlessMinusY) {
   };
   const Case cases[] = {
       // Arguments swapped: a.bmp would have become raw 4:2:0.
-      {{"encode", "-y", "-o", Path("a.bmp"), Path("b.bmp")}, 2,
+      {{"encode", "-y", "-o", Path("a.bmp"), Path("b.bmp")},
+       2,
        "a.bmp' names a BMP image, which encode does not write: it writes raw "
        "4:2:0 (.yuv, or any other name) or y4m (.y4m, or --y4m)"},
       {{"encode", "--size", "4x4", Path("four.bgra"), "-o", Path("out.mp4")},
-       2, "names an MP4 video"},
-      {{"encode", Path("a.bmp"), "-o", Path("keep.yuv")}, 1,
+       2,
+       "names an MP4 video"},
+      {{"encode", Path("a.bmp"), "-o", Path("keep.yuv")},
+       1,
        "keep.yuv' already exists; give -y to replace it"},
-      {{"encode", "-y", "-n", Path("a.bmp"), "-o", Path("keep.yuv")}, 1,
+      {{"encode", "-y", "-n", Path("a.bmp"), "-o", Path("keep.yuv")},
+       1,
        "already exists"},
       // Frames 0 and 1 would be new: nothing is written, since frame 2's
       // target exists.
-      {{"decode", "--size", "4x4", "-o", Path("f"), Path("three.yuv")}, 1,
+      {{"decode", "--size", "4x4", "-o", Path("f"), Path("three.yuv")},
+       1,
        "f-0002.bmp' already exists"},
-      {{"decode", "--frames", "3", "-o", Path("f"), Path("three.y4m")}, 1,
+      {{"decode", "--frames", "3", "-o", Path("f"), Path("three.y4m")},
+       1,
        "f-0002.bmp' already exists"},
       {{"demo", "-o", Path("demo")}, 1, "test-card.bmp' already exists"},
-      {{"encode", "-y", Path("a.bmp"), "-o", Path("dangling.yuv")}, 1,
+      {{"encode", "-y", Path("a.bmp"), "-o", Path("dangling.yuv")},
+       1,
        "dangling.yuv': it is a symbolic link to a missing file"},
   };
   for (const Case& c : cases) {
@@ -129,8 +137,8 @@ TEST_F(SnapSafety, ExistingFilesAreKeptUnlessMinusY) {
               1);
   }
   // -y replaces; devices are written in place without it.
-  ToolRun run = RunTool({"encode", "-y", "-q", Path("a.bmp"), "-o",
-                         Path("keep.yuv")});
+  ToolRun run =
+      RunTool({"encode", "-y", "-q", Path("a.bmp"), "-o", Path("keep.yuv")});
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(ReadFile(Path("keep.yuv")).size(), 24u);
   run = RunTool({"encode", "-q", Path("a.bmp"), "-o", "/dev/null"});
@@ -154,9 +162,9 @@ TEST_F(SnapSafety, TemporaryFileIsPrivateAndTheResultKeepsModeAndOwner) {
     ASSERT_EQ(chown(Path("keep.yuv").c_str(), owner, group), 0);
   }
   int input = -1;
-  const pid_t pid = Spawn({"encode", "-y", "-q", "--size", "4x4", "-",
-                           "-o", Path("keep.yuv")},
-                          &input);
+  const pid_t pid = Spawn(
+      {"encode", "-y", "-q", "--size", "4x4", "-", "-o", Path("keep.yuv")},
+      &input);
   const std::vector<uint8_t> frame = RandomBytes(64, 5);
   ASSERT_EQ(write(input, frame.data(), frame.size()), 64);
   WaitForTemporaryFile();
@@ -175,9 +183,9 @@ TEST_F(SnapSafety, TemporaryFileIsPrivateAndTheResultKeepsModeAndOwner) {
     EXPECT_EQ(st.st_uid, owner);
     EXPECT_EQ(st.st_gid, group);
   }
-  const ToolRun run = RunShell("umask 027; " + Tool() + " encode -q " +
-                               Quote(Path("a.bmp")) + " -o " +
-                               Quote(Path("new.yuv")));
+  const ToolRun run =
+      RunShell("umask 027; " + Tool() + " encode -q " + Quote(Path("a.bmp")) +
+               " -o " + Quote(Path("new.yuv")));
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(Mode(Path("new.yuv")), 0640u);
 }
@@ -201,9 +209,9 @@ TEST_F(SnapSafety, OutOfMemoryEndsTheRunCleanly) {
   WriteFile(Path("huge.bmp"), header);
   fs::resize_file(Path("huge.bmp"), 54 + uintmax_t{pixels});
   WriteFile(Path("keep.yuv"), kOld);
-  const ToolRun run = RunShell("ulimit -v 600000; " + Tool() + " encode -y " +
-                               Quote(Path("huge.bmp")) + " -o " +
-                               Quote(Path("keep.yuv")));
+  const ToolRun run =
+      RunShell("ulimit -v 600000; " + Tool() + " encode -y " +
+               Quote(Path("huge.bmp")) + " -o " + Quote(Path("keep.yuv")));
   EXPECT_EQ(run.exit_code, 1) << run.output;
   EXPECT_NE(run.output.find("out of memory"), std::string::npos) << run.output;
   EXPECT_EQ(ReadFile(Path("keep.yuv")), kOld);
@@ -223,8 +231,8 @@ TEST_F(SnapSafety, SignalRightAfterTheTemporaryFileIsCreatedRemovesIt) {
                                Quote(Path("four.bgra")) + " -o " +
                                Quote(Path("keep.yuv"));
   const std::string log = Path("openat.log");
-  ToolRun run = RunShell("strace -qq -e trace=openat -o " + Quote(log) + " " +
-                         run_tool);
+  ToolRun run =
+      RunShell("strace -qq -e trace=openat -o " + Quote(log) + " " + run_tool);
   ASSERT_EQ(run.exit_code, 0) << run.output;
   // The ordinal of the openat that created the temporary file.
   std::ifstream lines(log);
@@ -242,10 +250,10 @@ TEST_F(SnapSafety, SignalRightAfterTheTemporaryFileIsCreatedRemovesIt) {
   fs::remove(log);
   WriteFile(Path("keep.yuv"), kOld);
   for (int i = 0; i < 3; ++i) {
-    run = RunShell("strace -qq -o /dev/null -e trace=openat -e "
-                   "inject=openat:signal=SIGTERM:when=" +
-                   std::to_string(temp_call) + " " + run_tool +
-                   "; echo exit=$?");
+    run = RunShell(
+        "strace -qq -o /dev/null -e trace=openat -e "
+        "inject=openat:signal=SIGTERM:when=" +
+        std::to_string(temp_call) + " " + run_tool + "; echo exit=$?");
     EXPECT_NE(run.output.find("exit=143"), std::string::npos) << run.output;
     EXPECT_EQ(ReadFile(Path("keep.yuv")), kOld);
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
@@ -258,7 +266,8 @@ TEST_F(SnapSafety, LeftoverTemporaryFileOfTheSamePidIsPassedOver) {
   const ToolRun run = RunShell(
       "cd " + Quote(dir_.string()) +
       " && sh -c 'touch .tintwell-snap-$$-0.tmp; mkdir .tintwell-snap-$$-1.tmp;"
-      " exec " + Tool() + " encode -q a.bmp -o x.yuv' && ls -A");
+      " exec " +
+      Tool() + " encode -q a.bmp -o x.yuv' && ls -A");
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(ReadFile(Path("x.yuv")).size(), 24u);
 }

@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <random>
-
 #include <opencv2/imgcodecs.hpp>
+#include <random>
 
 namespace tintwell_snap_test {
 
@@ -78,8 +77,8 @@ std::vector<uint8_t> SnapTool::ReadFile(const std::string& path) {
 }
 
 size_t SnapTool::FileCount() const {
-  return static_cast<size_t>(std::distance(fs::directory_iterator(dir_),
-                                           fs::directory_iterator()));
+  return static_cast<size_t>(
+      std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
 }
 
 std::vector<std::string> SnapTool::TemporaryFiles() const {

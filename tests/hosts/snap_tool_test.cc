@@ -4,10 +4,9 @@
 // BMP files are read back with OpenCV's decoder.
 #include <gtest/gtest.h>
 
+#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
-
-#include <opencv2/imgcodecs.hpp>
 
 #include "snap_support.h"
 
@@ -24,12 +23,12 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
   fs::create_symlink("gone.yuv", Path("dangling.yuv"));
   std::vector<uint8_t> truncated_bmp = {'B', 'M'};
   truncated_bmp.resize(60);
-  truncated_bmp[14] = 40;    // info header size
-  truncated_bmp[18] = 8;     // width 8
-  truncated_bmp[22] = 8;     // height 8
-  truncated_bmp[26] = 1;     // planes
-  truncated_bmp[28] = 32;    // bits per pixel
-  truncated_bmp[10] = 54;    // pixel data offset
+  truncated_bmp[14] = 40;  // info header size
+  truncated_bmp[18] = 8;   // width 8
+  truncated_bmp[22] = 8;   // height 8
+  truncated_bmp[26] = 1;   // planes
+  truncated_bmp[28] = 32;  // bits per pixel
+  truncated_bmp[10] = 54;  // pixel data offset
   WriteFile(Path("short.bmp"), truncated_bmp);
   const std::vector<uint8_t> six_by_four = RandomBytes(6 * 4 * 4, 4);
   const std::wstring wide_bmp = fs::path(Path("6x4.bmp")).wstring();
@@ -44,32 +43,40 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
   };
   const Case cases[] = {
       {{"decode", "--size", "4x4", Path("missing.yuv")}, 1, "cannot open"},
-      {{"decode", "--size", "4x4", Path("dangling.yuv")}, 1,
+      {{"decode", "--size", "4x4", Path("dangling.yuv")},
+       1,
        "dangling.yuv': it is a symbolic link to a missing file"},
       {{"decode", "--size", "4x4", Path("two.yuv")}, 0, nullptr},
-      {{"decode", "--size", "4x4", "--start", "2", Path("two.yuv")}, 1,
+      {{"decode", "--size", "4x4", "--start", "2", Path("two.yuv")},
+       1,
        "holds 2 frames; --start 2 is past the end"},
       {{"decode", "--size", "4x4", "--start", "9223372036854775807", "--frames",
         "2", Path("two.yuv")},
-       1, "holds 2 frames; --start 9223372036854775807 is past the end"},
+       1,
+       "holds 2 frames; --start 9223372036854775807 is past the end"},
       {{"decode", "--size", "4x4", "--start-number", "2147483648",
         Path("two.yuv")},
-       2, "bad --start-number '2147483648'"},
-      {{"decode", "--size", "4x4", "--rate", "25", Path("two.yuv")}, 2,
+       2,
+       "bad --start-number '2147483648'"},
+      {{"decode", "--size", "4x4", "--rate", "25", Path("two.yuv")},
+       2,
        "option --rate does not apply to decode"},
-      {{"decode", "--size", "4x4", "--y4m", Path("two.yuv")}, 2,
+      {{"decode", "--size", "4x4", "--y4m", Path("two.yuv")},
+       2,
        "option --y4m does not apply to decode"},
       {{"demo", "--size", "4x4"}, 2, "option --size does not apply to demo"},
       {{"decode", "--bogus", Path("two.yuv")}, 2, "unknown option '--bogus'"},
       // Names from the command line are shown escaped, never sent to the
       // terminal as they are.
-      {{"decode", "--size", "4x4", "-o", "f\x1b%s", Path("two.yuv")}, 2,
+      {{"decode", "--size", "4x4", "-o", "f\x1b%s", Path("two.yuv")},
+       2,
        "bad output pattern 'f\\x1b%s'"},
       {{"-o", Path("two.yuv") + "/\x1b"}, 1, "two.yuv/\\x1b': Not a directory"},
       {{"--bogus"}, 2, "unknown option '--bogus'"},
       {{"decode", "--size", "4by4", Path("two.yuv")}, 2, "bad --size '4by4'"},
       {{"decode", "--size", "0x4", Path("two.yuv")}, 2, "bad --size '0x4'"},
-      {{"decode", "--size", "4x4", "--matrix", "bt2020", Path("two.yuv")}, 2,
+      {{"decode", "--size", "4x4", "--matrix", "bt2020", Path("two.yuv")},
+       2,
        "unknown --matrix 'bt2020'"},
       {{"decode", Path("two.yuv")}, 2, "decode needs --size"},
       {{"decode", "--size"}, 2, "--size needs a value"},
@@ -77,17 +84,21 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
       {{"encode", Path("odd.bgra")}, 2, "needs --size"},
       {{"encode", "--size", "4x4", Path("odd.bgra"), Path("one.bgra"), "-o",
         Path("out.yuv")},
-       1, "odd.bgra' ends inside a frame: 3 of its 64 bytes"},
+       1,
+       "odd.bgra' ends inside a frame: 3 of its 64 bytes"},
       {{"encode", "--size", "3x3", "-q", Path("empty.bgra"), "-o",
         Path("out.yuv")},
-       1, "empty.bgra' holds no frames"},
+       1,
+       "empty.bgra' holds no frames"},
       {{"encode", Path("short.bmp")}, 1, "BMP truncated"},
       {{"encode", Path("none.bmp")}, 1, "cannot open"},
       // A later input of another size is found before anything is written.
       {{"encode", "--size", "4x4", Path("one.bgra"), Path("6x4.bmp"), "-o",
         Path("out.yuv")},
-       1, "is 6x4, not 4x4"},
-      {{"encode", Path("6x4.bmp"), "-o", Path("no-such-dir/out.yuv")}, 1,
+       1,
+       "is 6x4, not 4x4"},
+      {{"encode", Path("6x4.bmp"), "-o", Path("no-such-dir/out.yuv")},
+       1,
        "out.yuv': No such file or directory"},
   };
   for (const Case& c : cases) {
@@ -121,26 +132,26 @@ TEST_F(SnapTool, DecodeWritesEachFrameAsTheLibraryDecodesIt) {
   };
   // Even and odd sizes (odd ones have chroma planes of ceil(side / 2)), a
   // single pixel, and an output name that is not ASCII.
-  const Case cases[] = {{6, 4, "even"}, {7, 5, "odd"}, {1, 1, "one"},
-                        {9, 2, "grüße"}};
+  const Case cases[] = {
+      {6, 4, "even"}, {7, 5, "odd"}, {1, 1, "one"}, {9, 2, "grüße"}};
   for (const Case& c : cases) {
     for (const Matrix& m : kMatrices) {
       SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " +
                    m.name);
       const int frames = 3;
       const size_t frame_bytes = PlanarFrameBytes(c.w, c.h);
-      const std::vector<uint8_t> raw =
-          RandomBytes(frame_bytes * frames, static_cast<uint32_t>(c.w * 131 + m.selector));
+      const std::vector<uint8_t> raw = RandomBytes(
+          frame_bytes * frames, static_cast<uint32_t>(c.w * 131 + m.selector));
       WriteFile(Path("in.yuv"), raw);
       const std::string prefix = Path(c.prefix);
       const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
       const ToolRun run = RunTool({"decode", "--size", size, "--matrix", m.name,
-                               "-o", prefix, Path("in.yuv")});
+                                   "-o", prefix, Path("in.yuv")});
       ASSERT_EQ(run.exit_code, 0) << run.output;
       for (int f = 0; f < frames; ++f) {
         const std::string name = prefix + "-000" + std::to_string(f) + ".bmp";
-        ExpectSnapshot(name, DecodeFrame(&raw[f * frame_bytes], c.w, c.h,
-                                         m.selector),
+        ExpectSnapshot(name,
+                       DecodeFrame(&raw[f * frame_bytes], c.w, c.h, m.selector),
                        c.w, c.h);
         fs::remove(name);
       }
@@ -162,18 +173,29 @@ TEST_F(SnapTool, FramesIsAMaximumAndACutLastFrameIsLeftOutWithAWarning) {
     std::string message;  // "": no warning
   };
   const Case cases[] = {
-      {{"decode", "--size", "4x4", "--frames", "3", Path("two.yuv")}, 0, 2,
+      {{"decode", "--size", "4x4", "--frames", "3", Path("two.yuv")},
+       0,
+       2,
        "decoded 2 frames"},
-      {{"decode", "--size", "4x4", Path("long.yuv")}, 0, 2,
-       "warning: '" + Path("long.yuv") + "' ends in a cut frame: 1 bytes left "
-       "over after 2 frames (frames of 4x4 4:2:0 are 24 bytes)"},
-      {{"decode", "--size", "4x4", Path("short.yuv")}, 1, 0,
+      {{"decode", "--size", "4x4", Path("long.yuv")},
+       0,
+       2,
+       "warning: '" + Path("long.yuv") +
+           "' ends in a cut frame: 1 bytes left "
+           "over after 2 frames (frames of 4x4 4:2:0 are 24 bytes)"},
+      {{"decode", "--size", "4x4", Path("short.yuv")},
+       1,
+       0,
        "holds no whole frame: 23 bytes, and frames of 4x4 4:2:0 are 24 "
        "bytes"},
-      {{"decode", "--size", "4x4", "--frames", "2", Path("long.yuv")}, 0, 2,
+      {{"decode", "--size", "4x4", "--frames", "2", Path("long.yuv")},
+       0,
+       2,
        ""},
-      {{"encode", "--size", "4x4", Path("odd.bgra"), "-o", Path("out.yuv")}, 0,
-       24, "3 bytes left over after 1 frame"},
+      {{"encode", "--size", "4x4", Path("odd.bgra"), "-o", Path("out.yuv")},
+       0,
+       24,
+       "3 bytes left over after 1 frame"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -205,14 +227,14 @@ TEST_F(SnapTool, DecodeSelectsFramesByStartAndCount) {
   const std::vector<uint8_t> raw = RandomBytes(frame_bytes * 5, 7);
   WriteFile(Path("clip.yuv"), raw);
   const ToolRun run = RunTool({"decode", "--size", "4x2", "--start", "2",
-                           "--frames", "2", Path("clip.yuv")});
+                               "--frames", "2", Path("clip.yuv")});
   ASSERT_EQ(run.exit_code, 0) << run.output;
   // Names keep the frame's number in the file; nothing else is written.
   EXPECT_EQ(FileCount(), 3u);
   for (int f : {2, 3}) {
     ExpectSnapshot(Path("clip-000" + std::to_string(f) + ".bmp"),
-                   DecodeFrame(&raw[f * frame_bytes], w, h, TINTWELL_BT601),
-                   w, h);
+                   DecodeFrame(&raw[f * frame_bytes], w, h, TINTWELL_BT601), w,
+                   h);
   }
 }
 
@@ -223,9 +245,9 @@ TEST_F(SnapTool, EncodeOfRawBgraMatchesTheLibrary) {
   WriteFile(Path("in.bgra"), bgra);
   for (const Matrix& m : kMatrices) {
     SCOPED_TRACE(m.name);
-    const ToolRun run = RunTool({"encode", "-y", "--size", "6x4", "--matrix",
-                             m.name, "--start", "1", Path("in.bgra"), "--output",
-                             Path("out.yuv")});
+    const ToolRun run =
+        RunTool({"encode", "-y", "--size", "6x4", "--matrix", m.name, "--start",
+                 "1", Path("in.bgra"), "--output", Path("out.yuv")});
     ASSERT_EQ(run.exit_code, 0) << run.output;
     std::vector<uint8_t> expected;
     for (int f = 1; f < frames; ++f) {
@@ -251,7 +273,7 @@ std::vector<uint8_t> TopDownRgbaBmp(const std::vector<uint8_t>& bgra, int w,
   Put32(&f, 22, static_cast<uint32_t>(-h));
   f[26] = 1;
   f[28] = 32;
-  Put32(&f, 30, 3);  // bit fields
+  Put32(&f, 30, 3);           // bit fields
   Put32(&f, 54, 0x000000FF);  // red in byte 0
   Put32(&f, 58, 0x0000FF00);  // green in byte 1
   Put32(&f, 62, 0x00FF0000);  // blue in byte 2
@@ -287,9 +309,9 @@ TEST_F(SnapTool, EncodeReadsBmpFilesOfOtherWriters) {
   ASSERT_EQ(SaveARGB32ToBMP(b_path.c_str(), frames[1].data(), w, w * 4, h), 1);
   WriteFile(Path("c.bmp"), TopDownRgbaBmp(frames[2], w, h));
 
-  const ToolRun run = RunTool({"encode", "--matrix", "bt709", Path("a.bmp"),
-                           Path("b.bmp"), Path("c.bmp"), "-o",
-                           Path("abc.yuv")});
+  const ToolRun run =
+      RunTool({"encode", "--matrix", "bt709", Path("a.bmp"), Path("b.bmp"),
+               Path("c.bmp"), "-o", Path("abc.yuv")});
   ASSERT_EQ(run.exit_code, 0) << run.output;
   std::vector<uint8_t> expected;
   for (const std::vector<uint8_t>& f : frames) {
@@ -322,8 +344,8 @@ TEST_F(SnapTool, RawFileSurvivesDecodeAndEncodeBack) {
       }
     }
     // Crop the even-sized encode to the file's size.
-    const std::vector<uint8_t> even = EncodeFrame(bgra.data(), ew, eh,
-                                                  TINTWELL_BT601);
+    const std::vector<uint8_t> even =
+        EncodeFrame(bgra.data(), ew, eh, TINTWELL_BT601);
     std::vector<uint8_t> raw;
     for (int r = 0; r < c.h; ++r) {
       raw.insert(raw.end(), even.begin() + r * ew, even.begin() + r * ew + c.w);
@@ -335,8 +357,8 @@ TEST_F(SnapTool, RawFileSurvivesDecodeAndEncodeBack) {
     const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
     ToolRun run = RunTool({"decode", "-y", "--size", size, Path("orig.yuv")});
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    run = RunTool({"encode", "-y", Path("orig-0000.bmp"), "-o",
-                   Path("back.yuv")});
+    run = RunTool(
+        {"encode", "-y", Path("orig-0000.bmp"), "-o", Path("back.yuv")});
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const std::vector<uint8_t> back = ReadFile(Path("back.yuv"));
     ASSERT_EQ(back.size(), raw.size());
@@ -361,8 +383,8 @@ TEST_F(SnapTool, DemoRunsWithoutArgumentsAndWritesSnapshotsOnRequest) {
   EXPECT_EQ(card.cols, 1920);
   EXPECT_EQ(card.rows, 1080);
   for (const Matrix& m : kMatrices) {
-    EXPECT_TRUE(fs::exists(Path(std::string("demo/round-trip-") + m.name +
-                                ".bmp")));
+    EXPECT_TRUE(
+        fs::exists(Path(std::string("demo/round-trip-") + m.name + ".bmp")));
   }
 }
 

@@ -12,8 +12,8 @@
 // pool may still be starting its workers during the first cycles), 1
 // otherwise. A crash after an unload ends the process abnormally.
 #if defined(_WIN32)
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 #else
 #include <dirent.h>
 #include <dlfcn.h>
@@ -92,8 +92,10 @@ bool Cycle(const char* path, const std::vector<uint8_t>& bgra,
     std::fprintf(stderr, "cannot load %s\n", path);
     return false;
   }
-  const auto encode = reinterpret_cast<EncodeFn>(Lookup(module, "BGRAToYUV420"));
-  const auto decode = reinterpret_cast<DecodeFn>(Lookup(module, "YUV420ToBGRA"));
+  const auto encode =
+      reinterpret_cast<EncodeFn>(Lookup(module, "BGRAToYUV420"));
+  const auto decode =
+      reinterpret_cast<DecodeFn>(Lookup(module, "YUV420ToBGRA"));
   bool ok = encode != nullptr && decode != nullptr;
   if (ok) {
     std::vector<uint8_t> y(size_t{kWidth} * kHeight);

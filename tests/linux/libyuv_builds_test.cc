@@ -48,10 +48,10 @@ const SystemLibyuv& System() {
 long long Mismatches(const PlanarFrame& f, int matrix) {
   const size_t pitch = static_cast<size_t>(f.width) * 4;
   std::vector<uint8_t> got(pitch * f.height, 1), want(pitch * f.height, 2);
-  EXPECT_EQ(YUV420ToBGRA(got.data(), f.width, f.height, f.y.data(),
-                         f.y_stride, f.u.data(), f.uv_stride, f.v.data(),
-                         f.uv_stride, matrix),
-            1);
+  EXPECT_EQ(
+      YUV420ToBGRA(got.data(), f.width, f.height, f.y.data(), f.y_stride,
+                   f.u.data(), f.uv_stride, f.v.data(), f.uv_stride, matrix),
+      1);
   EXPECT_EQ(System().i420_to_argb_matrix(
                 f.y.data(), f.y_stride, f.u.data(), f.uv_stride, f.v.data(),
                 f.uv_stride, want.data(), f.width * 4, System().sets[matrix],
@@ -93,9 +93,9 @@ TEST(LibyuvBuilds, OddSizesAndPaddedStridesDecodeAsTheSystemsLibyuv) {
   struct Size {
     int width, height, y_stride, uv_stride;
   };
-  const Size sizes[] = {{1, 1, 0, 0},     {3, 5, 0, 0},    {33, 7, 40, 20},
-                        {63, 9, 0, 0},    {65, 3, 0, 40},  {127, 2, 131, 0},
-                        {1919, 9, 0, 0},  {1918, 1078, 0, 0}};
+  const Size sizes[] = {{1, 1, 0, 0},    {3, 5, 0, 0},      {33, 7, 40, 20},
+                        {63, 9, 0, 0},   {65, 3, 0, 40},    {127, 2, 131, 0},
+                        {1919, 9, 0, 0}, {1918, 1078, 0, 0}};
   for (const Size& s : sizes) {
     PlanarFrame f(s.width, s.height, s.y_stride, s.uv_stride);
     f.FillRandom(s.width * 7919 + s.height);

@@ -18,11 +18,10 @@ namespace testing {
 inline int32_t CheckedSliceBGRAToYUV420(uint8_t* y, int32_t y_stride,
                                         uint8_t* u, int32_t u_stride,
                                         uint8_t* v, int32_t v_stride,
-                                        const uint8_t* src_bgra,
-                                        int32_t width, int32_t height,
-                                        int32_t color_matrix) {
-  const auto dst = CheckedPlanarImage(y, y_stride, u, u_stride, v, v_stride,
-                                      width, height);
+                                        const uint8_t* src_bgra, int32_t width,
+                                        int32_t height, int32_t color_matrix) {
+  const auto dst =
+      CheckedPlanarImage(y, y_stride, u, u_stride, v, v_stride, width, height);
   const auto src =
       CheckedContiguousImage(src_bgra, width, height, PixelLayout::kBgra);
   if (!dst || !src || !EncoderTakesSize(width, height, color_matrix)) {
@@ -37,8 +36,8 @@ inline int32_t CheckedSliceYUV420ToBGRA(uint8_t* dst_bgra, int32_t width,
                                         int32_t u_stride, const uint8_t* v,
                                         int32_t v_stride,
                                         int32_t color_matrix) {
-  const auto src = CheckedPlanarImage(y, y_stride, u, u_stride, v, v_stride,
-                                      width, height);
+  const auto src =
+      CheckedPlanarImage(y, y_stride, u, u_stride, v, v_stride, width, height);
   const auto dst =
       CheckedContiguousImage(dst_bgra, width, height, PixelLayout::kBgra);
   if (!src || !dst) return 0;

@@ -10,7 +10,8 @@ namespace tintwell {
 namespace testing {
 
 BlockImage::BlockImage(int blocks_across, int blocks_down)
-    : width_(2 * blocks_across), height_(2 * blocks_down),
+    : width_(2 * blocks_across),
+      height_(2 * blocks_down),
       bgra_(size_t(width_) * height_ * 4) {}
 
 void BlockImage::SetBlock(int i, int j, const Pixel px[4]) {
@@ -36,9 +37,8 @@ void ReadBlock(const uint8_t* bgra, int width, int i, int j, Pixel px[4]) {
   }
 }
 
-using EncodeFn = PrimitiveStatus (*)(const uint8_t*, int32_t,
-                                     uint8_t* const[3], const int32_t[3],
-                                     ImageSize);
+using EncodeFn = PrimitiveStatus (*)(const uint8_t*, int32_t, uint8_t* const[3],
+                                     const int32_t[3], ImageSize);
 
 EncodeFn PrimitiveFor(int matrix) {
   switch (matrix) {
@@ -89,9 +89,9 @@ PlanarFrame EncodeWithPrimitive(int matrix, const BlockImage& image) {
   PlanarFrame out(image.width(), image.height());
   uint8_t* const planes[3] = {out.y.data(), out.u.data(), out.v.data()};
   const int32_t strides[3] = {out.y_stride, out.uv_stride, out.uv_stride};
-  const PrimitiveStatus status = PrimitiveFor(matrix)(
-      image.bgra(), image.pitch(), planes, strides,
-      {image.width(), image.height()});
+  const PrimitiveStatus status =
+      PrimitiveFor(matrix)(image.bgra(), image.pitch(), planes, strides,
+                           {image.width(), image.height()});
   EXPECT_EQ(status, StatusOk);
   return out;
 }
@@ -134,7 +134,7 @@ std::array<uint8_t, 4> SplitSum(int sum, int style, std::mt19937& rng) {
     case 0:  // evenly, the remainder on the first pixels
       for (int k = 0; k < 4; ++k) parts[k] = sum / 4 + (k < sum % 4 ? 1 : 0);
       break;
-    case 1:  // first pixels full
+    case 1:    // first pixels full
     case 2: {  // last pixels full
       int rest = sum;
       for (int k = 0; k < 4; ++k) {

@@ -1,7 +1,6 @@
 // Encoding a block image through the export, apart from the rest of the
 // block images: builds without the 4:2:0 exports leave this file out.
 #include "support/block_image.h"
-
 #include "tintwell.h"
 
 namespace tintwell {

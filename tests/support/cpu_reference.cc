@@ -23,8 +23,7 @@ bool CompilerSaysAvxVnni() {
 bool CompilerCpuFeatures(CpuFeatures* features) {
   __builtin_cpu_init();
   CpuFeatures f;
-  f.sse41 = __builtin_cpu_supports("sse2") &&
-            __builtin_cpu_supports("ssse3") &&
+  f.sse41 = __builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3") &&
             __builtin_cpu_supports("sse4.1");
   f.avx2 = f.sse41 && __builtin_cpu_supports("avx") &&
            __builtin_cpu_supports("avx2");

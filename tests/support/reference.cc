@@ -14,8 +14,8 @@ BlockYuv Studio(const std::array<uint8_t, 3> px[4], int64_t cb, int64_t cg,
   int64_t sb = 0, sg = 0, sr = 0;
   for (int i = 0; i < 4; ++i) {
     const int64_t b = px[i][0], g = px[i][1], r = px[i][2];
-    out.y[i] = static_cast<uint8_t>(
-        FloorDiv(cb * b + cg * g + cr * r + 1081344, 16));
+    out.y[i] =
+        static_cast<uint8_t>(FloorDiv(cb * b + cg * g + cr * r + 1081344, 16));
     sb += b;
     sg += g;
     sr += r;
@@ -38,10 +38,10 @@ BlockYuv Full709(const std::array<uint8_t, 3> px[4]) {
     sg += g;
     sr += r;
   }
-  out.u = Clamp(FloorDiv(33489 * sb - 25821 * sg - 7668 * sr + 33587200, 18),
-                1, 254);
-  out.v = Clamp(FloorDiv(33489 * sr - 30409 * sg - 3080 * sb + 33587200, 18),
-                1, 254);
+  out.u = Clamp(FloorDiv(33489 * sb - 25821 * sg - 7668 * sr + 33587200, 18), 1,
+                254);
+  out.v = Clamp(FloorDiv(33489 * sr - 30409 * sg - 3080 * sb + 33587200, 18), 1,
+                254);
   return out;
 }
 
@@ -83,7 +83,7 @@ BlockYuv EncodeBlock(int matrix, const std::array<uint8_t, 3> px[4]) {
 }
 
 std::array<uint8_t, 4> DecodeBGRA(int matrix, int y, int u, int v) {
-  static constexpr BgraSet kH709 = {-128, 14,    34,     -115,
+  static constexpr BgraSet kH709 = {-128,  14,     34,   -115,
                                     18997, -17544, 4984, -15880};
   static constexpr BgraSet kF709 = {-119,  12,     30,   -101,
                                     16320, -15200, 5408, -12896};
@@ -95,9 +95,9 @@ std::array<uint8_t, 4> DecodeBGRA(int matrix, int y, int u, int v) {
                      : matrix == kBT709Full ? kF709
                      : matrix == kBT601Full ? kJpeg
                                             : kI601;
-  const int64_t y1 =
-      static_cast<uint32_t>(static_cast<uint32_t>(y) * 257u *
-                            static_cast<uint32_t>(k.yg)) >> 16;
+  const int64_t y1 = static_cast<uint32_t>(static_cast<uint32_t>(y) * 257u *
+                                           static_cast<uint32_t>(k.yg)) >>
+                     16;
   return {Sat(FloorDiv(y1 + k.bb - k.ub * u, 6)),
           Sat(FloorDiv(y1 + k.bg - (k.ug * u + k.vg * v), 6)),
           Sat(FloorDiv(y1 + k.br - k.vr * v, 6)), 255};

@@ -12,7 +12,8 @@ namespace testing {
 
 // Enough threads to race on any machine: at least 16, twice the cores.
 inline int RacingThreadCount() {
-  return std::max(16, 2 * static_cast<int>(std::thread::hardware_concurrency()));
+  return std::max(16,
+                  2 * static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 // Runs body(t) for t = 0 .. threads - 1, each on its own thread; every

@@ -2,9 +2,8 @@
 // host starts do not inherit, a disk too small for the frame reported as a
 // failure, files the system will not open for writing refused, device names
 // that write no file, and trailing dots and spaces dropped from the name.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -77,8 +76,9 @@ TEST(BmpFile, FileOpenWithoutSharingIsRefused) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
   const std::wstring path = dir.WidePath("held.bmp");
-  const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE held =
+      CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, CREATE_ALWAYS,
+                  FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
   EXPECT_EQ(SaveFrame(path, 2, 2), 0);
   CloseHandle(held);
@@ -92,9 +92,9 @@ TEST(BmpFile, ReadOnlyFileIsRefusedAndKept) {
   const std::wstring path = dir.WidePath("kept.bmp");
   ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
   // Wine maps the attribute to the Unix write permission, which root passes.
-  const HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                   nullptr);
+  const HANDLE probe =
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL, nullptr);
   const bool enforced = probe == INVALID_HANDLE_VALUE;
   if (enforced) {
     EXPECT_EQ(SaveFrame(path, 2, 2), 0);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "cpu/processor_level.h"
 #include "packed/repack_rows.h"
 #include "primitives/dispatch.h"
-#include "cpu/processor_level.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 
@@ -127,8 +127,8 @@ std::string ChangedRegisters(Fn fn, std::initializer_list<uint64_t> list) {
   uint64_t args[7] = {};
   int i = 0;
   for (uint64_t a : list) args[i++] = a;
-  const uint32_t mask = TintwellCallWithVectorCanaries(
-      reinterpret_cast<void (*)()>(fn), args);
+  const uint32_t mask =
+      TintwellCallWithVectorCanaries(reinterpret_cast<void (*)()>(fn), args);
   std::string names;
   for (int r = 0; r < 10; ++r) {
     if (mask & (1u << r)) names += " xmm" + std::to_string(6 + r);
@@ -142,10 +142,11 @@ uint64_t Address(std::vector<uint8_t>& bytes) {
 
 TEST(CalleeSavedRegisters, CheckSeesAClobberedRegister) {
   EXPECT_EQ(ChangedRegisters(TintwellClobberXmm9, {}), " xmm9");
-  EXPECT_EQ(ChangedRegisters(PrimitivesForLevel(ProcessorLevel::kBaseline)
-                                 ->decode_bt601_to_bgr,
-                             {}),
-            "");
+  EXPECT_EQ(
+      ChangedRegisters(
+          PrimitivesForLevel(ProcessorLevel::kBaseline)->decode_bt601_to_bgr,
+          {}),
+      "");
 }
 
 // Rows of several vector steps and a tail, so every path of a kernel runs.
@@ -161,19 +162,19 @@ TEST(CalleeSavedRegisters, EveryKernelOfEveryLevelKeepsThem) {
     if (t == nullptr && rows == nullptr) continue;
     SCOPED_TRACE(ProcessorLevelName(level));
     if (t != nullptr) {
-      EXPECT_EQ(ChangedRegisters(t->decode_bt601_to_bgr,
-                                 {Address(in0), Address(in1), Address(out2),
-                                  Address(out3), Address(out0), Address(out1),
-                                  kPairs}),
+      EXPECT_EQ(ChangedRegisters(
+                    t->decode_bt601_to_bgr,
+                    {Address(in0), Address(in1), Address(out2), Address(out3),
+                     Address(out0), Address(out1), kPairs}),
                 "")
           << "decoder";
       for (EncodeRowFn encode : {t->encode_bt709, t->encode_bt709_full,
                                  t->encode_bt601, t->encode_bt601_full}) {
-        EXPECT_EQ(ChangedRegisters(encode, {Address(in0), Address(in1),
-                                            Address(out0), Address(out1),
-                                            Address(out2), Address(out3),
-                                            kPairs}),
-                  "")
+        EXPECT_EQ(
+            ChangedRegisters(
+                encode, {Address(in0), Address(in1), Address(out0),
+                         Address(out1), Address(out2), Address(out3), kPairs}),
+            "")
             << "encoder";
       }
     }

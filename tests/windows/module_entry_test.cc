@@ -3,9 +3,8 @@
 // names, callable from the loading thread and from threads started while
 // it is loaded (each start and end of a thread runs the entry routine),
 // then unloaded and loaded again.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -40,8 +39,8 @@ std::vector<std::string> ExportedNames(HMODULE module) {
       nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
   std::vector<std::string> names;
   if (dir.Size == 0) return names;
-  const auto* exports =
-      reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
+  const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(
+      base + dir.VirtualAddress);
   const auto* name_rvas =
       reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
   for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
@@ -56,9 +55,9 @@ std::vector<std::string> ExportedNames(HMODULE module) {
 const std::vector<std::string> kExports = {"BGRAToBGR", "BGRToBGRA",
                                            "SaveARGB32ToBMP"};
 #else
-const std::vector<std::string> kExports = {
-    "BGRAToBGR",    "BGRAToYUV420", "BGRToBGRA",
-    "SaveARGB32ToBMP", "YUV420ToBGR", "YUV420ToBGRA"};
+const std::vector<std::string> kExports = {"BGRAToBGR",   "BGRAToYUV420",
+                                           "BGRToBGRA",   "SaveARGB32ToBMP",
+                                           "YUV420ToBGR", "YUV420ToBGRA"};
 #endif
 
 using BGRToBGRAFn = decltype(&BGRToBGRA);
@@ -75,8 +74,7 @@ bool WidensThroughTheDll(BGRToBGRAFn widen) {
   const uint8_t bgr[6] = {1, 2, 3, 4, 5, 6};
   uint8_t bgra[8] = {};
   const uint8_t want[8] = {1, 2, 3, 255, 4, 5, 6, 255};
-  return widen(bgra, 2, 1, bgr, 2, 1) == 1 &&
-         std::equal(bgra, bgra + 8, want);
+  return widen(bgra, 2, 1, bgr, 2, 1) == 1 && std::equal(bgra, bgra + 8, want);
 }
 
 TEST(ModuleEntry, LoadsExportsItsFunctionsRunsOnThreadsAndUnloads) {

@@ -7,16 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch_directory.h"
 #include "native_path.h"
+#include "support/scratch_directory.h"
 
 namespace tintwell_tools {
 namespace {
 
 // Cyrillic, CJK and an emoji (a surrogate pair): no ANSI code page has all.
 const wchar_t kWideName[] = L"\u0436\u65e5\U0001F4F7.bmp";
-const char kUtf8Name[] =
-    "\xD0\xB6\xE6\x97\xA5\xF0\x9F\x93\xB7.bmp";
+const char kUtf8Name[] = "\xD0\xB6\xE6\x97\xA5\xF0\x9F\x93\xB7.bmp";
 
 TEST(ToolArguments, Utf16ArgumentsBecomeUtf8) {
   std::wstring args[] = {L"tintwell-snap.exe", L"decode", L"-o", kWideName,
@@ -24,10 +23,10 @@ TEST(ToolArguments, Utf16ArgumentsBecomeUtf8) {
   std::vector<wchar_t*> argv;
   for (std::wstring& a : args) argv.push_back(&a[0]);
   std::vector<std::string> utf8;
-  ASSERT_TRUE(ArgumentsToUtf8(static_cast<int>(argv.size()), argv.data(),
-                              &utf8));
-  EXPECT_EQ(utf8, (std::vector<std::string>{"tintwell-snap.exe", "decode",
-                                            "-o", kUtf8Name, ""}));
+  ASSERT_TRUE(
+      ArgumentsToUtf8(static_cast<int>(argv.size()), argv.data(), &utf8));
+  EXPECT_EQ(utf8, (std::vector<std::string>{"tintwell-snap.exe", "decode", "-o",
+                                            kUtf8Name, ""}));
 }
 
 TEST(ToolArguments, UnpairedSurrogateIsRefused) {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "replacing_output.h"
-#include "support/scratch_directory.h"
 #include "frame_sink.h"
 #include "input_file.h"
 #include "path_names.h"
+#include "replacing_output.h"
+#include "support/scratch_directory.h"
 
 namespace tintwell_tools {
 namespace {
@@ -65,8 +65,7 @@ TEST_F(ToolFiles, StreamOutputReplacesItsTargetOnlyWhenCommitted) {
     Put(kFileName, "old");
     ReplacingOutput out;
     std::string error;
-    ASSERT_TRUE(out.Begin(Utf8Path(kFileName),
-                          ReplacingOutput::Writer::kStream,
+    ASSERT_TRUE(out.Begin(Utf8Path(kFileName), ReplacingOutput::Writer::kStream,
                           /*overwrite=*/true, &error))
         << error;
     ASSERT_EQ(std::fwrite("new frames", 1, 10, out.stream()), 10u);
