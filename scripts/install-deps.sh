@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build clang libclang-rt-14-dev clang-tidy
+  build-essential cmake ninja-build clang libclang-rt-14-dev clang-tidy clang-format
   libyuv-dev libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libgtest-dev libbenchmark-dev pkg-config binutils
   # the tool's pipeline tests feed it ffmpeg's y4m and have ffmpeg read its own
