@@ -1,7 +1,5 @@
 #include "cpu/cpu_features.h"
 
-#include <cstdint>
-
 #if defined(TINTWELL_X86_SIMD)
 #if defined(_MSC_VER)
 #include <immintrin.h>
@@ -12,10 +10,31 @@
 #endif
 
 namespace tintwell {
-
-#if defined(TINTWELL_X86_SIMD)
 namespace {
 
+// Feature bits, by leaf and register.
+constexpr uint32_t kLeaf1EcxSsse3 = 1u << 9;
+constexpr uint32_t kLeaf1EcxSse41 = 1u << 19;
+constexpr uint32_t kLeaf1EcxOsxsave = 1u << 27;
+constexpr uint32_t kLeaf1EcxAvx = 1u << 28;
+constexpr uint32_t kLeaf1EdxSse2 = 1u << 26;
+constexpr uint32_t kLeaf7EbxAvx2 = 1u << 5;
+constexpr uint32_t kLeaf7EbxAvx512F = 1u << 16;
+constexpr uint32_t kLeaf7EbxAvx512Bw = 1u << 30;
+constexpr uint32_t kLeaf7EbxAvx512Vl = 1u << 31;
+constexpr uint32_t kLeaf7EcxAvx512Vbmi = 1u << 1;
+constexpr uint32_t kLeaf7EcxAvx512Vnni = 1u << 11;
+constexpr uint32_t kLeaf7Sub1EaxAvxVnni = 1u << 4;  // bit 5 is AVX512_BF16
+constexpr uint64_t kXcr0SseAndAvxState = 0x6;       // XMM and YMM state
+// Opmask, upper halves of ZMM0-15 and ZMM16-31, with XMM and YMM.
+constexpr uint64_t kXcr0Avx512State = 0xE6;
+
+template <typename Reg>
+constexpr bool HasAll(Reg reg, Reg bits) {
+  return (reg & bits) == bits;
+}
+
+#if defined(TINTWELL_X86_SIMD)
 struct CpuidRegs {
   uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
 };
@@ -35,8 +54,6 @@ CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) {
   return r;
 }
 
-// XCR0: which register states the OS saves on a context switch. Only valid
-// when CPUID reports OSXSAVE.
 uint64_t ReadXcr0() {
 #if defined(_MSC_VER)
   return _xgetbv(0);
@@ -46,56 +63,51 @@ uint64_t ReadXcr0() {
   return (static_cast<uint64_t>(hi) << 32) | lo;
 #endif
 }
-
-constexpr uint32_t kLeaf1EcxSsse3 = 1u << 9;
-constexpr uint32_t kLeaf1EcxSse41 = 1u << 19;
-constexpr uint32_t kLeaf1EcxOsxsave = 1u << 27;
-constexpr uint32_t kLeaf1EcxAvx = 1u << 28;
-constexpr uint32_t kLeaf1EdxSse2 = 1u << 26;
-constexpr uint32_t kLeaf7EbxAvx2 = 1u << 5;
-constexpr uint32_t kLeaf7EbxAvx512F = 1u << 16;
-constexpr uint32_t kLeaf7EbxAvx512Bw = 1u << 30;
-constexpr uint32_t kLeaf7EbxAvx512Vl = 1u << 31;
-constexpr uint32_t kLeaf7EcxAvx512Vbmi = 1u << 1;
-constexpr uint32_t kLeaf7EcxAvx512Vnni = 1u << 11;
-constexpr uint32_t kLeaf7Sub1EaxAvxVnni = 1u << 4;
-constexpr uint64_t kXcr0SseAndAvxState = 0x6;  // XMM and YMM state
-// Opmask, upper halves of ZMM0-15 and ZMM16-31, with XMM and YMM.
-constexpr uint64_t kXcr0Avx512State = 0xE6;
-
-constexpr bool HasAll(uint32_t reg, uint32_t bits) {
-  return (reg & bits) == bits;
-}
+#endif  // TINTWELL_X86_SIMD
 
 }  // namespace
 
-CpuFeatures DetectCpuFeatures() {
+CpuFeatures FeaturesFromCpuid(const CpuidLeaves& l) {
   CpuFeatures f;
-  const uint32_t max_leaf = Cpuid(0, 0).eax;
-  if (max_leaf < 1) return f;
-  const CpuidRegs l1 = Cpuid(1, 0);
-  f.sse41 = (l1.edx & kLeaf1EdxSse2) && (l1.ecx & kLeaf1EcxSsse3) &&
-            (l1.ecx & kLeaf1EcxSse41);
-  if (!f.sse41 || max_leaf < 7) return f;
-  if (!HasAll(l1.ecx, kLeaf1EcxOsxsave | kLeaf1EcxAvx)) return f;
-  const uint64_t xcr0 = ReadXcr0();
-  const CpuidRegs l7 = Cpuid(7, 0);
-  f.avx2 = (xcr0 & kXcr0SseAndAvxState) == kXcr0SseAndAvxState &&
-           HasAll(l7.ebx, kLeaf7EbxAvx2);
-  // Leaf 7 sub-leaf 0 EAX: the highest sub-leaf.
+  if (l.max_leaf < 1) return f;
+  f.sse41 = HasAll(l.leaf1_edx, kLeaf1EdxSse2) &&
+            HasAll(l.leaf1_ecx, kLeaf1EcxSsse3 | kLeaf1EcxSse41);
+  if (!f.sse41 || l.max_leaf < 7) return f;
+  if (!HasAll(l.leaf1_ecx, kLeaf1EcxOsxsave | kLeaf1EcxAvx)) return f;
+  f.avx2 =
+      HasAll(l.xcr0, kXcr0SseAndAvxState) && HasAll(l.leaf7_ebx, kLeaf7EbxAvx2);
   f.avxvnni =
-      f.avx2 && l7.eax >= 1 && HasAll(Cpuid(7, 1).eax, kLeaf7Sub1EaxAvxVnni);
-  f.avx512 = f.avx2 && (xcr0 & kXcr0Avx512State) == kXcr0Avx512State &&
-             HasAll(l7.ebx,
+      f.avx2 && l.leaf7_eax >= 1 && HasAll(l.leaf7_1_eax, kLeaf7Sub1EaxAvxVnni);
+  f.avx512 = f.avx2 && HasAll(l.xcr0, kXcr0Avx512State) &&
+             HasAll(l.leaf7_ebx,
                     kLeaf7EbxAvx512F | kLeaf7EbxAvx512Bw | kLeaf7EbxAvx512Vl) &&
-             HasAll(l7.ecx, kLeaf7EcxAvx512Vbmi | kLeaf7EcxAvx512Vnni);
+             HasAll(l.leaf7_ecx, kLeaf7EcxAvx512Vbmi | kLeaf7EcxAvx512Vnni);
   return f;
 }
 
-#else
+CpuidLeaves ReadCpuidLeaves() {
+  CpuidLeaves l;
+#if defined(TINTWELL_X86_SIMD)
+  // CPUID answers every leaf, valid or not; which answers count is
+  // FeaturesFromCpuid's to judge. XGETBV faults unless the OS has enabled
+  // XSAVE, which leaf 1 reports.
+  const CpuidRegs leaf0 = Cpuid(0, 0), leaf1 = Cpuid(1, 0);
+  const CpuidRegs leaf7 = Cpuid(7, 0), leaf7_1 = Cpuid(7, 1);
+  l.max_leaf = leaf0.eax;
+  l.signature = leaf1.eax;
+  l.leaf1_ecx = leaf1.ecx;
+  l.leaf1_edx = leaf1.edx;
+  l.leaf7_eax = leaf7.eax;
+  l.leaf7_ebx = leaf7.ebx;
+  l.leaf7_ecx = leaf7.ecx;
+  l.leaf7_1_eax = leaf7_1.eax;
+  if (l.max_leaf >= 1 && HasAll(l.leaf1_ecx, kLeaf1EcxOsxsave)) {
+    l.xcr0 = ReadXcr0();
+  }
+#endif
+  return l;
+}
 
-CpuFeatures DetectCpuFeatures() { return CpuFeatures{}; }
-
-#endif  // TINTWELL_X86_SIMD
+CpuFeatures DetectCpuFeatures() { return FeaturesFromCpuid(ReadCpuidLeaves()); }
 
 }  // namespace tintwell

@@ -1,7 +1,10 @@
 // What the processor and the operating system let this process run, as far
-// as the vector kernels care.
+// as the vector kernels care, and how that follows from the processor's
+// CPUID answers and the register state the OS saves.
 #ifndef TINTWELL_CPU_CPU_FEATURES_H_
 #define TINTWELL_CPU_CPU_FEATURES_H_
+
+#include <cstdint>
 
 namespace tintwell {
 
@@ -14,8 +17,34 @@ struct CpuFeatures {
   bool avx512 = false;
 };
 
-// Queries CPUID (and XGETBV for the register state the OS saves). All false
-// on processors or builds without the x86 vector paths.
+// The answers detection reads, as the processor gives them: CPUID leaves 0,
+// 1 and 7 (sub-leaves 0 and 1) whatever the highest leaf it reports, and
+// XCR0, the register state the OS saves (0 where leaf 1 does not report
+// OSXSAVE: XGETBV cannot run there).
+struct CpuidLeaves {
+  uint32_t max_leaf = 0;  // leaf 0 EAX: the highest basic leaf
+  // Leaf 1 EAX: family, model and stepping. Names the processor; no
+  // feature depends on it.
+  uint32_t signature = 0;
+  uint32_t leaf1_ecx = 0;
+  uint32_t leaf1_edx = 0;
+  uint32_t leaf7_eax = 0;  // sub-leaf 0 EAX: the highest sub-leaf
+  uint32_t leaf7_ebx = 0;
+  uint32_t leaf7_ecx = 0;
+  uint32_t leaf7_1_eax = 0;  // sub-leaf 1 EAX
+  uint64_t xcr0 = 0;
+};
+
+// The features these answers grant. A leaf above the highest one reported,
+// or a sub-leaf above leaf 7's highest, is not looked at: processors answer
+// those with another leaf's data.
+CpuFeatures FeaturesFromCpuid(const CpuidLeaves& leaves);
+
+// This processor's answers; all 0 on builds without the x86 vector paths.
+CpuidLeaves ReadCpuidLeaves();
+
+// FeaturesFromCpuid(ReadCpuidLeaves()): all false on processors or builds
+// without the x86 vector paths.
 CpuFeatures DetectCpuFeatures();
 
 }  // namespace tintwell
