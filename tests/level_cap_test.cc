@@ -102,11 +102,19 @@ TEST_F(LevelCap, EachNameCapsTheFirstChoiceAtOrBelowIt) {
 TEST_F(LevelCap, NoNameOrAnUnknownOneLeavesTheDetectedLevel) {
   const ProcessorLevel detected = DetectedLevel();
   EXPECT_EXIT(FirstEncodeWithCap(nullptr), RanAt(detected), "") << "unset";
-  for (const char* value :
-       {"", "none", "avx", "sse4", "sse4.1 ", " avx2", "avx2,sse4.1",
-        "baseline-", "a-name-longer-than-any-level-name-the-list-has"}) {
-    EXPECT_EXIT(FirstEncodeWithCap(value), RanAt(detected), "")
-        << "\"" << value << "\"";
+  // The value is copied into a buffer of 32 bytes: 31 characters fit with
+  // their terminator, 32 and 33 do not (AddressSanitizer builds catch a
+  // copy that writes past the buffer).
+  for (const std::string& value :
+       {std::string(), std::string("none"), std::string("avx"),
+        std::string("sse4"), std::string("sse4.1 "), std::string(" avx2"),
+        std::string("avx2,sse4.1"), std::string("baseline-"),
+        std::string("baseline") + std::string(23, ' '),
+        std::string("baseline") + std::string(24, ' '),
+        std::string("baseline") + std::string(25, ' '),
+        std::string("a-name-longer-than-any-level-name-the-list-has")}) {
+    EXPECT_EXIT(FirstEncodeWithCap(value.c_str()), RanAt(detected), "")
+        << "\"" << value << "\" (" << value.size() << " characters)";
   }
 }
 
