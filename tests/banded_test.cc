@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <opencv2/core/utility.hpp>
 #include <random>
@@ -20,6 +21,7 @@
 #include "parallel/loop_bodies.h"
 #include "primitives/primitive_init.h"
 #include "support/band_converter_calls.h"
+#include "support/guarded_buffer.h"
 #include "support/planar_frame.h"
 #include "tintwell.h"
 
@@ -28,6 +30,7 @@ namespace {
 using tintwell::testing::CheckedSliceBGRAToYUV420;
 using tintwell::testing::CheckedSliceYUV420ToBGRA;
 using tintwell::testing::PlanarFrame;
+using tintwell::testing::WideStridePlanes;
 
 std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed) {
   std::vector<uint8_t> out(size);
@@ -43,14 +46,17 @@ size_t BGRASize(int width, int height) {
 struct FrameSize {
   int width, height;
   int y_pad, uv_pad;  // bytes of padding after each plane row
+  int v_extra;        // bytes V rows are longer than U rows
 };
 
 // Full HD and its heights of each stripe count, 4K, odd sizes, and a frame
-// taller than wide; some with padded plane rows.
+// taller than wide; some with padded plane rows, and some whose V stride
+// differs from the U stride (a band must advance each plane by its own).
 const FrameSize kLargeFrames[] = {
-    {1920, 1080, 0, 0},  {1920, 1088, 64, 32}, {1920, 1084, 0, 0},
-    {1920, 1082, 16, 8}, {1919, 1081, 0, 0},   {3840, 2160, 0, 0},
-    {1080, 1920, 8, 4},  {1921, 1080, 3, 5},
+    {1920, 1080, 0, 0, 0},  {1920, 1088, 64, 32, 0}, {1920, 1084, 0, 0, 0},
+    {1920, 1082, 16, 8, 0}, {1919, 1081, 0, 0, 0},   {3840, 2160, 0, 0, 0},
+    {1080, 1920, 8, 4, 0},  {1921, 1080, 3, 5, 0},   {1920, 1080, 0, 0, 64},
+    {1921, 1084, 0, 3, 17},
 };
 
 #if defined(__SANITIZE_THREAD__)
@@ -65,7 +71,8 @@ constexpr int64_t kMaxPixels = INT64_MAX;
 
 PlanarFrame MakePlanes(const FrameSize& s, uint32_t seed) {
   const int chroma_width = (s.width + 1) / 2;
-  PlanarFrame f(s.width, s.height, s.width + s.y_pad, chroma_width + s.uv_pad);
+  PlanarFrame f(s.width, s.height, s.width + s.y_pad, chroma_width + s.uv_pad,
+                chroma_width + s.uv_pad + s.v_extra);
   f.FillRandom(seed);
   return f;
 }
@@ -79,14 +86,13 @@ TEST(Banded, EncodingEqualsOneWholeFrameCall) {
     const PlanarFrame before = MakePlanes(s, seed++);
     for (const int matrix : kSelectors) {
       PlanarFrame banded = before, single = before;
-      ASSERT_EQ(
-          BGRAToYUV420(banded.y.data(), banded.y_stride, banded.u.data(),
-                       banded.uv_stride, banded.v.data(), banded.uv_stride,
-                       src.data(), s.width, s.height, matrix),
-          1);
+      ASSERT_EQ(BGRAToYUV420(banded.y.data(), banded.y_stride, banded.u.data(),
+                             banded.uv_stride, banded.v.data(), banded.v_stride,
+                             src.data(), s.width, s.height, matrix),
+                1);
       ASSERT_EQ(CheckedSliceBGRAToYUV420(single.y.data(), single.y_stride,
                                          single.u.data(), single.uv_stride,
-                                         single.v.data(), single.uv_stride,
+                                         single.v.data(), single.v_stride,
                                          src.data(), s.width, s.height, matrix),
                 1);
       EXPECT_TRUE(banded.y == single.y && banded.u == single.u &&
@@ -105,13 +111,13 @@ TEST(Banded, DecodingEqualsOneWholeFrameCall) {
         RandomBytes(BGRASize(s.width, s.height), seed++);
     for (const int matrix : kSelectors) {
       std::vector<uint8_t> banded = before, single = before;
-      ASSERT_EQ(YUV420ToBGRA(banded.data(), s.width, s.height, f.y.data(),
-                             f.y_stride, f.u.data(), f.uv_stride, f.v.data(),
-                             f.uv_stride, matrix),
-                1);
+      ASSERT_EQ(
+          YUV420ToBGRA(banded.data(), s.width, s.height, f.y.data(), f.y_stride,
+                       f.u.data(), f.uv_stride, f.v.data(), f.v_stride, matrix),
+          1);
       ASSERT_EQ(CheckedSliceYUV420ToBGRA(
                     single.data(), s.width, s.height, f.y.data(), f.y_stride,
-                    f.u.data(), f.uv_stride, f.v.data(), f.uv_stride, matrix),
+                    f.u.data(), f.uv_stride, f.v.data(), f.v_stride, matrix),
                 1);
       EXPECT_TRUE(banded == single)
           << s.width << "x" << s.height << " selector " << matrix;
@@ -152,6 +158,17 @@ class BandRecorder {
   }
 };
 
+// Gives the framework four threads while it lives: one told to use a
+// single thread runs every frame as one band.
+class FourFrameworkThreads {
+ public:
+  FourFrameworkThreads() { cv::setNumThreads(4); }
+  ~FourFrameworkThreads() { cv::setNumThreads(saved_); }
+
+ private:
+  const int saved_ = cv::getNumThreads();
+};
+
 // Equal bands of a frame cut in `count`.
 std::vector<std::pair<int, int>> EvenBands(int height, int count) {
   std::vector<std::pair<int, int>> out;
@@ -175,11 +192,7 @@ TEST(Banded, ThresholdAndStripeCountShapeTheBands) {
       {1920, 8, 4},    {1920, 1080, 4}, {1920, 1084, 2}, {1920, 1082, 1},
       {1920, 1081, 1}, {3840, 2160, 4}, {1000, 1800, 4}, {1000, 1804, 2},
   };
-  struct FrameworkThreads {
-    const int saved = cv::getNumThreads();
-    FrameworkThreads() { cv::setNumThreads(4); }
-    ~FrameworkThreads() { cv::setNumThreads(saved); }
-  } four_threads;
+  const FourFrameworkThreads four_threads;
   BandRecorder recorder;
   for (const Case& c : cases) {
     const std::vector<std::pair<int, int>> want =
@@ -242,31 +255,107 @@ TEST(Banded, BandsRunOnTheFrameworksThreads) {
 
 // A large encode whose plane strides make rows of any one plane share
 // bytes runs as one call (no bands): bands would write those bytes at once.
-// Rows that just fit their stride are still banded.
+// Rows that just fit their stride are still banded: an odd width writes
+// width - 1 Y bytes and (width - 1) / 2 chroma bytes per row. Either way the
+// planes are those of one whole-frame call.
 TEST(Banded, EncodeWithSharedPlaneRowsIsOneCall) {
   struct Case {
     const char* what;
-    int y_stride, u_stride, v_stride;
+    int width, y_stride, u_stride, v_stride;
     bool banded;
   };
-  constexpr int kW = 1920, kH = 16;
+  constexpr int kH = 16;
   const Case cases[] = {
-      {"rows that just fit", kW, kW / 2, kW / 2, true},
-      {"zero strides", 0, 0, 0, false},
-      {"short Y stride", kW - 1, kW / 2, kW / 2, false},
-      {"short U stride only", kW, kW / 2 - 1, kW / 2, false},
-      {"short V stride only", kW, kW / 2, kW / 2 - 1, false},
+      {"rows that just fit", 1920, 1920, 960, 960, true},
+      {"zero strides", 1920, 0, 0, 0, false},
+      {"short Y stride", 1920, 1919, 960, 960, false},
+      {"short U stride only", 1920, 1920, 959, 960, false},
+      {"short V stride only", 1920, 1920, 960, 959, false},
+      {"odd width, rows that just fit", 1921, 1920, 960, 960, true},
+      {"odd width, short Y stride", 1921, 1919, 960, 960, false},
+      {"odd width, short U stride only", 1921, 1920, 959, 960, false},
+      {"odd width, short V stride only", 1921, 1920, 960, 959, false},
   };
-  const std::vector<uint8_t> src = RandomBytes(BGRASize(kW, kH), 41);
+  constexpr size_t kLumaBytes = size_t{kH} * 1921;
+  constexpr size_t kChromaBytes = size_t{kH / 2} * 961;
   BandRecorder recorder;
   for (const Case& c : cases) {
-    std::vector<uint8_t> y(size_t(kH) * kW), u(size_t(kH / 2) * kW / 2),
-        v(size_t(kH / 2) * kW / 2);
+    const std::vector<uint8_t> src = RandomBytes(BGRASize(c.width, kH), 41);
+    std::vector<uint8_t> y(kLumaBytes), u(kChromaBytes), v(kChromaBytes);
+    std::vector<uint8_t> want_y = y, want_u = u, want_v = v;
     ASSERT_EQ(BGRAToYUV420(y.data(), c.y_stride, u.data(), c.u_stride, v.data(),
-                           c.v_stride, src.data(), kW, kH, 0),
+                           c.v_stride, src.data(), c.width, kH, 0),
               1)
         << c.what;
     EXPECT_EQ(recorder.Take().empty(), !c.banded) << c.what;
+    ASSERT_EQ(CheckedSliceBGRAToYUV420(want_y.data(), c.y_stride, want_u.data(),
+                                       c.u_stride, want_v.data(), c.v_stride,
+                                       src.data(), c.width, kH, 0),
+              1)
+        << c.what;
+    EXPECT_TRUE(y == want_y && u == want_u && v == want_v) << c.what;
+  }
+}
+
+// Bands of a frame whose plane rows lie 2^30 bytes apart start 2 GiB and
+// more into the planes (in 1920 x 8, the second band at Y row 2, the third
+// at chroma row 2), where a 32-bit band offset would wrap. Both directions
+// give the bytes of one whole-frame call on compact planes.
+TEST(Banded, BandsStartingPast2GiBIntoThePlanes) {
+  constexpr int kW = 1920, kH = 8;
+  constexpr int32_t kStride = WideStridePlanes::kStride;
+  const WideStridePlanes wide(kH);
+  if (!wide.ok()) GTEST_SKIP() << "no 7 GiB of address space";
+  const PlanarFrame compact = MakePlanes({kW, kH, 0, 0, 0}, 60);
+  const std::vector<uint8_t> src = RandomBytes(BGRASize(kW, kH), 61);
+  const auto wide_row = [&](int plane, int row) {
+    return wide.plane(plane) + size_t(row) * kStride;
+  };
+  const FourFrameworkThreads four_threads;
+  BandRecorder recorder;
+  for (const int matrix : {0, 3}) {
+    PlanarFrame want = compact;
+    ASSERT_EQ(CheckedSliceBGRAToYUV420(want.y.data(), kW, want.u.data(), kW / 2,
+                                       want.v.data(), kW / 2, src.data(), kW,
+                                       kH, matrix),
+              1);
+    ASSERT_EQ(BGRAToYUV420(wide.plane(0), kStride, wide.plane(1), kStride,
+                           wide.plane(2), kStride, src.data(), kW, kH, matrix),
+              1);
+    EXPECT_EQ(recorder.Take(), EvenBands(kH, 4)) << "encode";
+    for (int r = 0; r < kH; ++r) {
+      EXPECT_EQ(std::memcmp(wide_row(0, r), &want.y[size_t(r) * kW], kW), 0)
+          << "Y row " << r << ", selector " << matrix;
+    }
+    for (int r = 0; r < kH / 2; ++r) {
+      EXPECT_EQ(
+          std::memcmp(wide_row(1, r), &want.u[size_t(r) * kW / 2], kW / 2), 0)
+          << "U row " << r << ", selector " << matrix;
+      EXPECT_EQ(
+          std::memcmp(wide_row(2, r), &want.v[size_t(r) * kW / 2], kW / 2), 0)
+          << "V row " << r << ", selector " << matrix;
+    }
+  }
+  // The decoder reads the compact frame's samples from the wide planes.
+  for (int r = 0; r < kH; ++r) {
+    std::memcpy(wide_row(0, r), &compact.y[size_t(r) * kW], kW);
+  }
+  for (int r = 0; r < kH / 2; ++r) {
+    std::memcpy(wide_row(1, r), &compact.u[size_t(r) * kW / 2], kW / 2);
+    std::memcpy(wide_row(2, r), &compact.v[size_t(r) * kW / 2], kW / 2);
+  }
+  for (const int matrix : {0, 3}) {
+    std::vector<uint8_t> banded(BGRASize(kW, kH)), single(banded.size());
+    ASSERT_EQ(
+        YUV420ToBGRA(banded.data(), kW, kH, wide.plane(0), kStride,
+                     wide.plane(1), kStride, wide.plane(2), kStride, matrix),
+        1);
+    EXPECT_EQ(recorder.Take(), EvenBands(kH, 4)) << "decode";
+    ASSERT_EQ(CheckedSliceYUV420ToBGRA(single.data(), kW, kH, compact.y.data(),
+                                       kW, compact.u.data(), kW / 2,
+                                       compact.v.data(), kW / 2, matrix),
+              1);
+    EXPECT_TRUE(banded == single) << "selector " << matrix;
   }
 }
 
@@ -296,7 +385,7 @@ TEST(Banded, EncoderAnswersAsOneWholeFrameCallWouldForAnySize) {
   };
   constexpr int kW = 1920, kH = 1080;
   const std::vector<uint8_t> src = RandomBytes(BGRASize(kW, kH), 5);
-  const PlanarFrame before = MakePlanes({kW, kH, 0, 0}, 6);
+  const PlanarFrame before = MakePlanes({kW, kH, 0, 0, 0}, 6);
   BandRecorder recorder;
   for (const Case& c : cases) {
     PlanarFrame banded = before, single = before;
@@ -330,20 +419,23 @@ TEST(Banded, DecoderAnswersAsOneWholeFrameCallWouldForAnySize) {
     int width, height;
     bool null_packed;
     int32_t result;
+    bool banded;
   };
+  // A negative height is decoded bottom-up by one whole-frame call, never
+  // handed to the framework as a reversed range of rows.
   const Case cases[] = {
-      {"null packed buffer", 1920, 1080, true, 0},
-      {"height 0", 1920, 0, false, 0},
-      {"negative height, bottom-up", 1920, -1080, false, 1},
-      {"odd negative height, bottom-up", 1920, -1079, false, 1},
-      {"one row", 1920, 1, false, 1},
-      {"width 0", 0, 1080, false, 0},
-      {"negative width", -1920, 1080, false, 0},
-      {"width 1", 1, 1080, false, 1},
-      {"pitch overflow", INT_MAX / 4 + 1, 1080, false, 0},
+      {"null packed buffer", 1920, 1080, true, 0, false},
+      {"height 0", 1920, 0, false, 0, false},
+      {"negative height, bottom-up", 1920, -1080, false, 1, false},
+      {"odd negative height, bottom-up", 1920, -1079, false, 1, false},
+      {"one row", 1920, 1, false, 1, true},
+      {"width 0", 0, 1080, false, 0, false},
+      {"negative width", -1920, 1080, false, 0, false},
+      {"width 1", 1, 1080, false, 1, true},
+      {"pitch overflow", INT_MAX / 4 + 1, 1080, false, 0, false},
   };
   constexpr int kW = 1920, kH = 1080;
-  const PlanarFrame f = MakePlanes({kW, kH, 0, 0}, 8);
+  const PlanarFrame f = MakePlanes({kW, kH, 0, 0, 0}, 8);
   const std::vector<uint8_t> before = RandomBytes(BGRASize(kW, kH), 9);
   BandRecorder recorder;
   for (const Case& c : cases) {
@@ -361,12 +453,12 @@ TEST(Banded, DecoderAnswersAsOneWholeFrameCallWouldForAnySize) {
                 c.result)
           << c.what;
       EXPECT_TRUE(banded == single) << c.what << " selector " << matrix;
+      EXPECT_EQ(!recorder.Take().empty(), c.banded)
+          << c.what << (c.banded ? ": no band ran" : ": a band ran");
     }
     if (c.result == 0) {
       EXPECT_TRUE(banded == before) << c.what;
-      EXPECT_TRUE(recorder.Take().empty()) << c.what;
     }
-    recorder.Take();
   }
 }
 
@@ -381,7 +473,7 @@ TEST(Banded, AFrameworkFailureStillConvertsTheFrame) {
     ~ThrowingObserver() { tintwell::testing::SetBandObserver(nullptr); }
   };
   for (const FrameSize& s :
-       {FrameSize{1920, 1080, 0, 0}, FrameSize{1920, 1081, 0, 0}}) {
+       {FrameSize{1920, 1080, 0, 0, 0}, FrameSize{1920, 1081, 0, 0, 0}}) {
     const PlanarFrame f = MakePlanes(s, 30);
     const std::vector<uint8_t> src =
         RandomBytes(BGRASize(s.width, s.height), 31);
@@ -416,7 +508,7 @@ TEST(Banded, FirstCallOfTheProcessIsALargeDecode) {
   if (tintwell::PrimitivesInitialized()) {
     GTEST_SKIP() << "needs a process with no earlier decode";
   }
-  const FrameSize s{1920, 1080, 0, 0};
+  const FrameSize s{1920, 1080, 0, 0, 0};
   const PlanarFrame f = MakePlanes(s, 21);
   std::vector<uint8_t> banded(BGRASize(s.width, s.height));
   ASSERT_EQ(
@@ -436,7 +528,7 @@ TEST(Banded, FirstCallOfTheProcessIsALargeDecode) {
 // both directions; every result equals the whole-frame call's.
 TEST(Banded, HostThreadsConvertDistinctLargeFramesAtOnce) {
   constexpr int kThreads = 4, kRounds = 3;
-  const FrameSize s{1920, 1080, 0, 0};
+  const FrameSize s{1920, 1080, 0, 0, 0};
   struct Work {
     std::vector<uint8_t> bgra, want_bgra;
     PlanarFrame planes, want_planes;

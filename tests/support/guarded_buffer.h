@@ -31,11 +31,14 @@ class GuardedBuffer {
 // Three planes Y, U, V with a stride of 2^30 bytes, so the offsets of rows
 // 2 and up pass 2^31. They share one mapping, each at its own column offset,
 // of which only the first kRowBytes of each row may be touched; only those
-// pages use memory (committed on first touch, or up front on Windows).
+// pages use memory (committed on first touch, or up front on Windows). Y
+// has 2048 bytes of each row and U and V 1024 each: room for a frame 2048
+// pixels wide.
 class WideStridePlanes {
  public:
   static constexpr int32_t kStride = 1 << 30;
   static constexpr size_t kRowBytes = 4096;
+  static constexpr size_t kPlaneColumn[3] = {0, 2048, 3072};
 
   explicit WideStridePlanes(int rows);
   ~WideStridePlanes();
@@ -45,7 +48,7 @@ class WideStridePlanes {
   // False when the system refuses the mapping.
   bool ok() const { return base_ != nullptr; }
   // Plane 0, 1, 2 = Y, U, V.
-  uint8_t* plane(int p) const { return base_ + 64 * p; }
+  uint8_t* plane(int p) const { return base_ + kPlaneColumn[p]; }
   uint8_t& at(int p, int row, int x) const {
     return plane(p)[size_t(row) * kStride + x];
   }

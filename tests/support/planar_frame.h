@@ -13,16 +13,19 @@ namespace testing {
 struct PlanarFrame {
   // Chroma planes hold (width + 1) / 2 samples per row and (height + 1) / 2
   // rows; a stride of 0 means "just the row", anything larger pads rows.
-  PlanarFrame(int width, int height, int y_stride = 0, int uv_stride = 0)
+  // U and V share uv_stride unless v_stride gives V one of its own.
+  PlanarFrame(int width, int height, int y_stride = 0, int uv_stride = 0,
+              int v_stride = 0)
       : width(width),
         height(height),
         chroma_width((width + 1) / 2),
         chroma_height((height + 1) / 2),
         y_stride(y_stride > 0 ? y_stride : width),
         uv_stride(uv_stride > 0 ? uv_stride : chroma_width),
+        v_stride(v_stride > 0 ? v_stride : this->uv_stride),
         y(static_cast<size_t>(this->y_stride) * height),
         u(static_cast<size_t>(this->uv_stride) * chroma_height),
-        v(static_cast<size_t>(this->uv_stride) * chroma_height) {}
+        v(static_cast<size_t>(this->v_stride) * chroma_height) {}
 
   void FillRandom(uint32_t seed) {
     std::mt19937 rng(seed);
@@ -38,10 +41,10 @@ struct PlanarFrame {
     return u[static_cast<size_t>(r / 2) * uv_stride + x / 2];
   }
   uint8_t V(int x, int r) const {
-    return v[static_cast<size_t>(r / 2) * uv_stride + x / 2];
+    return v[static_cast<size_t>(r / 2) * v_stride + x / 2];
   }
 
-  int width, height, chroma_width, chroma_height, y_stride, uv_stride;
+  int width, height, chroma_width, chroma_height, y_stride, uv_stride, v_stride;
   std::vector<uint8_t> y, u, v;
 };
 
