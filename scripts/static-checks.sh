@@ -23,3 +23,6 @@ printf '%s\n' "${sources[@]}" |
     --checks="$checks" --warnings-as-errors='*' 2>&1 |
   { grep -v '^[0-9]* warnings\? generated\.$' || true; }
 echo "static checks: ${#sources[@]} files clean ($checks)"
+
+# The AVX-VNNI kernels as compiled: fused multiply-adds, not AVX2 code.
+scripts/check-fused-madd.sh "$build"
