@@ -29,6 +29,7 @@ struct Processor {
   // Leaf 0 EAX; leaf 1 EAX, ECX, EDX; leaf 7 sub-leaf 0 EAX, EBX, ECX;
   // leaf 7 sub-leaf 1 EAX; XCR0.
   CpuidLeaves leaves;
+  bool xgetbv;           // XGETBV runs: the OS has enabled XSAVE
   CpuFeatures features;  // SSE4.1, AVX2, AVX-VNNI, AVX-512
   const char* best;      // the best level, in x86 builds
 };
@@ -38,6 +39,7 @@ struct Processor {
 constexpr Processor kRecordedHere = {"EPYC 9005 (Zen 5) under a hypervisor",
                                      {0x1C, 0xB00F21, 0xFFFA3203, 0x178BFBFD, 1,
                                       0xF1BF07AB, 0x00405FC6, 0x30, 0xE7},
+                                     true,
                                      {true, true, true, true},
                                      "avx512"};
 
@@ -47,14 +49,22 @@ constexpr Processor kRecordedHere = {"EPYC 9005 (Zen 5) under a hypervisor",
 constexpr Processor kProcessors[] = {
     {"Core 2 Duo E6600 (Conroe): SSSE3 without SSE4.1",
      {0xA, 0x6F6, 0x0000E3BD, 0xBFEBFBFF, 0, 0, 0, 0, 0},
+     false,
      {false, false, false, false},
      "baseline"},
     {"Core 2 Duo E8400 (Penryn): SSE4.1 without AVX",
      {0xD, 0x1067A, 0x0C08E3FD, 0xBFEBFBFF, 0, 0, 0, 0, 0x3},
+     true,
+     {true, false, false, false},
+     "sse4.1"},
+    {"Core i7-2600 (Sandy Bridge): AVX without AVX2",
+     {0xD, 0x206A7, 0x1FBAE3FF, 0xBFEBFBFF, 0, 0, 0, 0, 0x7},
+     true,
      {true, false, false, false},
      "sse4.1"},
     {"Core i7-4770K (Haswell)",
      {0xD, 0x306C3, 0x7FFAFBFF, 0xBFEBFBFF, 0, 0x000027AB, 0, 0, 0x7},
+     true,
      {true, true, false, false},
      "avx2"},
     // IA32_MISC_ENABLE bit 22: leaf 0 reports 2, and leaf 7 answers with
@@ -62,46 +72,61 @@ constexpr Processor kProcessors[] = {
     {"Haswell with the firmware's CPUID limit",
      {0x2, 0x306C3, 0x7FFAFBFF, 0xBFEBFBFF, 0x76036301, 0x00F0B5FF, 0,
       0x76036301, 0x7},
+     true,
      {true, false, false, false},
      "sse4.1"},
     {"Xeon Gold 6148 (Skylake-SP): AVX-512 without VBMI or VNNI",
      {0x16, 0x50654, 0x7FFEFBFF, 0xBFEBFBFF, 0, 0xD39FFFFB, 0x00000018, 0,
       0x2E7},
+     true,
      {true, true, false, false},
      "avx2"},
     {"Xeon Gold 6248 (Cascade Lake): AVX-512 VNNI without VBMI",
      {0x16, 0x50657, 0x7FFEFBFF, 0xBFEBFBFF, 0, 0xD39FFFFB, 0x00000818, 0,
       0x2E7},
+     true,
+     {true, true, false, false},
+     "avx2"},
+    {"Core i3-8121U (Cannon Lake): AVX-512 VBMI without VNNI",
+     {0x14, 0x60663, 0x7FFAFBFF, 0xBFEBFBFF, 0, 0xF2BF67EB, 0x00000006, 0,
+      0xE7},
+     true,
      {true, true, false, false},
      "avx2"},
     {"Xeon Platinum 8380 (Ice Lake server): AVX-512 without AVX-VNNI",
      {0x1B, 0x606A6, 0x7FFEFBFF, 0xBFEBFBFF, 0, 0xF3BFBFFF, 0x40417F5E, 0,
       0x2E7},
+     true,
      {true, true, false, true},
      "avx512"},
     {"Core i9-12900K (Alder Lake): AVX-VNNI without AVX-512 or BF16",
      {0x20, 0x90672, 0x7FFAFBFF, 0xBFEBFBFF, 1, 0x239C27EB, 0x98C007BC,
       0x00401C10, 0x207},
+     true,
      {true, true, true, false},
      "avxvnni"},
     {"Xeon Platinum 8480+ (Sapphire Rapids): AVX-512, AVX-VNNI and BF16",
      {0x20, 0x806F8, 0x7FFEFBFF, 0xBFEBFBFF, 2, 0xF3BFBFFF, 0xFB417FFE,
       0x00001C30, 0x602E7},
+     true,
      {true, true, true, true},
      "avx512"},
     {"Ryzen 9 3900X (Zen 2)",
      {0x10, 0x870F10, 0x7ED8320B, 0x178BFBFF, 0, 0x219C91A9, 0x00400004, 0,
       0x7},
+     true,
      {true, true, false, false},
      "avx2"},
     {"Ryzen 9 7950X (Zen 4): AVX-512 and BF16 without AVX-VNNI",
      {0x10, 0xA60F12, 0x7EF8320B, 0x178BFBFF, 1, 0xF1BF97A9, 0x00415FDE, 0x20,
       0x2E7},
+     true,
      {true, true, false, true},
      "avx512"},
     {"Ryzen 9 9950X (Zen 5)",
      {0x10, 0xB40F40, 0x7EF8320B, 0x178BFBFF, 1, 0xF1BF97A9, 0x18415FDE, 0x30,
       0x2E7},
+     true,
      {true, true, true, true},
      "avx512"},
     kRecordedHere,
@@ -109,6 +134,7 @@ constexpr Processor kProcessors[] = {
     // is there when the highest leaf is 7.
     {"Zen 2 with leaf 7 the highest leaf reported",
      {0x7, 0x870F10, 0x7ED8320B, 0x178BFBFF, 0, 0x219C91A9, 0x00400004, 0, 0x7},
+     true,
      {true, true, false, false},
      "avx2"},
     // The register state the operating system saves (XCR0) decides as
@@ -117,23 +143,60 @@ constexpr Processor kProcessors[] = {
     {"Sapphire Rapids, an OS without XSAVE (OSXSAVE clear)",
      {0x20, 0x806F8, 0x77FEFBFF, 0xBFEBFBFF, 2, 0xF3BFBFFF, 0xFB417FFE,
       0x00001C30, 0},
+     false,
      {true, false, false, false},
      "sse4.1"},
     {"Sapphire Rapids, an OS saving x87 and SSE state only",
      {0x20, 0x806F8, 0x7FFEFBFF, 0xBFEBFBFF, 2, 0xF3BFBFFF, 0xFB417FFE,
       0x00001C30, 0x3},
+     true,
      {true, false, false, false},
      "sse4.1"},
     {"Sapphire Rapids, an OS saving no AVX-512 state",
      {0x20, 0x806F8, 0x7FFEFBFF, 0xBFEBFBFF, 2, 0xF3BFBFFF, 0xFB417FFE,
       0x00001C30, 0x7},
+     true,
      {true, true, true, false},
      "avxvnni"},
     {"Zen 4, an OS saving no AVX-512 state",
      {0x10, 0xA60F12, 0x7EF8320B, 0x178BFBFF, 1, 0xF1BF97A9, 0x00415FDE, 0x20,
       0x7},
+     true,
      {true, true, false, false},
      "avx2"},
+};
+
+// Hypervisors hide features from their guests (QEMU's -cpu host,-avx2; a
+// cloud's CPU models), one at a time where they like: this machine's
+// processor with one feature bit cleared, as the manuals place it.
+struct HiddenFeature {
+  const char* feature;
+  uint32_t CpuidLeaves::*reg;
+  int bit;
+  CpuFeatures features;
+  const char* best;
+};
+const HiddenFeature kHiddenFeatures[] = {
+    {"SSE2", &CpuidLeaves::leaf1_edx, 26, {}, "baseline"},
+    {"SSSE3", &CpuidLeaves::leaf1_ecx, 9, {}, "baseline"},
+    {"SSE4.1", &CpuidLeaves::leaf1_ecx, 19, {}, "baseline"},
+    {"AVX", &CpuidLeaves::leaf1_ecx, 28, {true}, "sse4.1"},
+    {"AVX2", &CpuidLeaves::leaf7_ebx, 5, {true}, "sse4.1"},
+    {"AVX512F", &CpuidLeaves::leaf7_ebx, 16, {true, true, true}, "avxvnni"},
+    {"AVX512BW", &CpuidLeaves::leaf7_ebx, 30, {true, true, true}, "avxvnni"},
+    {"AVX512VL", &CpuidLeaves::leaf7_ebx, 31, {true, true, true}, "avxvnni"},
+    {"AVX512_VBMI", &CpuidLeaves::leaf7_ecx, 1, {true, true, true}, "avxvnni"},
+    {"AVX512_VNNI", &CpuidLeaves::leaf7_ecx, 11, {true, true, true}, "avxvnni"},
+    {"AVX-VNNI",
+     &CpuidLeaves::leaf7_1_eax,
+     4,
+     {true, true, false, true},
+     "avx512"},
+    {"AVX512_BF16",
+     &CpuidLeaves::leaf7_1_eax,
+     5,
+     {true, true, true, true},
+     "avx512"},
 };
 
 std::string Listed(const CpuFeatures& f) {
@@ -157,13 +220,29 @@ std::string AsRow(const CpuidLeaves& l) {
   return row;
 }
 
+// The features and the best level, where the build has x86 levels.
+void ExpectGranted(const CpuidLeaves& leaves, const CpuFeatures& features,
+                   const char* best, const std::string& what) {
+  const CpuFeatures got = FeaturesFromCpuid(leaves);
+  EXPECT_EQ(Listed(got), Listed(features)) << what;
+  if (kX86Build) {
+    EXPECT_STREQ(ProcessorLevelName(BestLevelFor(got)), best) << what;
+  }
+}
+
 TEST(CpuFeatures, EachProcessorGetsItsFeaturesAndBestLevel) {
   for (const Processor& p : kProcessors) {
-    const CpuFeatures got = FeaturesFromCpuid(p.leaves);
-    EXPECT_EQ(Listed(got), Listed(p.features)) << p.name;
-    if (kX86Build) {
-      EXPECT_STREQ(ProcessorLevelName(BestLevelFor(got)), p.best) << p.name;
-    }
+    EXPECT_EQ(Xcr0Readable(p.leaves), p.xgetbv) << p.name;
+    ExpectGranted(p.leaves, p.features, p.best, p.name);
+  }
+}
+
+TEST(CpuFeatures, AFeatureAHypervisorHidesIsNotUsed) {
+  for (const HiddenFeature& h : kHiddenFeatures) {
+    CpuidLeaves leaves = kRecordedHere.leaves;
+    leaves.*h.reg &= ~(1u << h.bit);
+    ExpectGranted(leaves, h.features, h.best,
+                  std::string(h.feature) + " hidden");
   }
 }
 

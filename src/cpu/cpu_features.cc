@@ -67,13 +67,17 @@ uint64_t ReadXcr0() {
 
 }  // namespace
 
+bool Xcr0Readable(const CpuidLeaves& l) {
+  return l.max_leaf >= 1 && HasAll(l.leaf1_ecx, kLeaf1EcxOsxsave);
+}
+
 CpuFeatures FeaturesFromCpuid(const CpuidLeaves& l) {
   CpuFeatures f;
   if (l.max_leaf < 1) return f;
   f.sse41 = HasAll(l.leaf1_edx, kLeaf1EdxSse2) &&
             HasAll(l.leaf1_ecx, kLeaf1EcxSsse3 | kLeaf1EcxSse41);
   if (!f.sse41 || l.max_leaf < 7) return f;
-  if (!HasAll(l.leaf1_ecx, kLeaf1EcxOsxsave | kLeaf1EcxAvx)) return f;
+  if (!Xcr0Readable(l) || !HasAll(l.leaf1_ecx, kLeaf1EcxAvx)) return f;
   f.avx2 =
       HasAll(l.xcr0, kXcr0SseAndAvxState) && HasAll(l.leaf7_ebx, kLeaf7EbxAvx2);
   f.avxvnni =
@@ -89,8 +93,7 @@ CpuidLeaves ReadCpuidLeaves() {
   CpuidLeaves l;
 #if defined(TINTWELL_X86_SIMD)
   // CPUID answers every leaf, valid or not; which answers count is
-  // FeaturesFromCpuid's to judge. XGETBV faults unless the OS has enabled
-  // XSAVE, which leaf 1 reports.
+  // FeaturesFromCpuid's to judge.
   const CpuidRegs leaf0 = Cpuid(0, 0), leaf1 = Cpuid(1, 0);
   const CpuidRegs leaf7 = Cpuid(7, 0), leaf7_1 = Cpuid(7, 1);
   l.max_leaf = leaf0.eax;
@@ -101,9 +104,7 @@ CpuidLeaves ReadCpuidLeaves() {
   l.leaf7_ebx = leaf7.ebx;
   l.leaf7_ecx = leaf7.ecx;
   l.leaf7_1_eax = leaf7_1.eax;
-  if (l.max_leaf >= 1 && HasAll(l.leaf1_ecx, kLeaf1EcxOsxsave)) {
-    l.xcr0 = ReadXcr0();
-  }
+  if (Xcr0Readable(l)) l.xcr0 = ReadXcr0();
 #endif
   return l;
 }

@@ -35,6 +35,10 @@ struct CpuidLeaves {
   uint64_t xcr0 = 0;
 };
 
+// Whether XGETBV runs: the OS has enabled XSAVE, as leaf 1 reports
+// (OSXSAVE); it faults otherwise.
+bool Xcr0Readable(const CpuidLeaves& leaves);
+
 // The features these answers grant. A leaf above the highest one reported,
 // or a sub-leaf above leaf 7's highest, is not looked at: processors answer
 // those with another leaf's data.
