@@ -23,45 +23,49 @@ void BGRAToBGRRow_Baseline(const uint8_t* src_bgra, uint8_t* dst_bgr,
 
 namespace {
 
-constexpr RepackRows kBaselineRows = {
-    ProcessorLevel::kBaseline, BGRToBGRARow_Baseline, BGRAToBGRRow_Baseline};
-#if defined(TINTWELL_X86_SIMD)
+// A level's rows, named by the level.
+#define TINTWELL_REPACK_ROWS(Level) \
+  { ProcessorLevel::k##Level, BGRToBGRARow_##Level, BGRAToBGRRow_##Level }
+
 // Each kernel file is compiled for its level, so the compiler may use any
 // instruction of that level in it; the AVX2 kernels hand short rows to the
 // SSE4.1 ones.
-constexpr RepackRows kSse41Rows = {ProcessorLevel::kSse41, BGRToBGRARow_Sse41,
-                                   BGRAToBGRRow_Sse41};
-constexpr RepackRows kAvx2Rows = {ProcessorLevel::kAvx2, BGRToBGRARow_Avx2,
-                                  BGRAToBGRRow_Avx2};
-constexpr RepackRows kAvx512Rows = {ProcessorLevel::kAvx512,
-                                    BGRToBGRARow_Avx512, BGRAToBGRRow_Avx512};
-#endif
-#if defined(TINTWELL_ARM64_SIMD)
-constexpr RepackRows kNeonRows = {ProcessorLevel::kNeon, BGRToBGRARow_Neon,
-                                  BGRAToBGRRow_Neon};
-#endif
-
-// Levels without kernels of their own fall back to the best ones below.
-constexpr const RepackRows* kRows[kProcessorLevelCount] = {
-    &kBaselineRows,
+constexpr RepackRows kRows[] = {
+    TINTWELL_REPACK_ROWS(Baseline),
 #if defined(TINTWELL_X86_SIMD)
-    &kSse41Rows,    &kAvx2Rows,
-    nullptr,  // avxvnni: no dot products to fuse in repacking
-    &kAvx512Rows,
+    TINTWELL_REPACK_ROWS(Sse41),    TINTWELL_REPACK_ROWS(Avx2),
+    TINTWELL_REPACK_ROWS(Avx512),
 #endif
 #if defined(TINTWELL_ARM64_SIMD)
-    &kNeonRows,
+    TINTWELL_REPACK_ROWS(Neon),
 #endif
 };
+#undef TINTWELL_REPACK_ROWS
+
+// The levels repacking has no rows of its own at, which run the best rows
+// below: AVX-VNNI only fuses 16-bit multiply-adds, and repacking has none,
+// so it repacks with the AVX2 rows there.
+constexpr bool RepacksWithTheRowsBelow(ProcessorLevel level) {
+#if defined(TINTWELL_X86_SIMD)
+  return level == ProcessorLevel::kAvxVnni;
+#else
+  static_cast<void>(level);
+  return false;
+#endif
+}
+static_assert(OneTablePerLevel(kRows, RepacksWithTheRowsBelow),
+              "repacking rows for every level but those it borrows");
+
+constexpr TablesByLevel<RepackRows> kByLevel = ByLevel(kRows);
 
 }  // namespace
 
 const RepackRows* RepackRowsForLevel(ProcessorLevel level) {
-  return TableOfLevel(kRows, level);
+  return TableOfLevel(kByLevel, level);
 }
 
 const RepackRows& ActiveRepackRows() {
-  return *TableAtOrBelow(kRows, ChosenLevel());
+  return *TableAtOrBelow(kByLevel, ChosenLevel());
 }
 
 }  // namespace tintwell

@@ -13,28 +13,31 @@
 namespace tintwell {
 
 // Widens `width` BGR pixels to BGRA with alpha 255.
-using BGRToBGRARowFn = void (*)(const uint8_t* src_bgr, uint8_t* dst_bgra,
+using BGRToBGRARowKernel = void(const uint8_t* src_bgr, uint8_t* dst_bgra,
                                 ptrdiff_t width);
+using BGRToBGRARowFn = BGRToBGRARowKernel*;
 // Drops the alpha byte of `width` BGRA pixels; the alpha is never read.
-using BGRAToBGRRowFn = void (*)(const uint8_t* src_bgra, uint8_t* dst_bgr,
+using BGRAToBGRRowKernel = void(const uint8_t* src_bgra, uint8_t* dst_bgr,
                                 ptrdiff_t width);
+using BGRAToBGRRowFn = BGRAToBGRRowKernel*;
 
-#define TINTWELL_DECLARE_REPACK_ROWS(Level)                            \
-  void BGRToBGRARow_##Level(const uint8_t* src_bgr, uint8_t* dst_bgra, \
-                            ptrdiff_t width);                          \
-  void BGRAToBGRRow_##Level(const uint8_t* src_bgra, uint8_t* dst_bgr, \
-                            ptrdiff_t width);
-TINTWELL_DECLARE_REPACK_ROWS(Baseline)
+// The kernels of each level repacking has rows of its own at. Callers reach
+// a vector level's rows through the table, which runs them only where the
+// processor has the level.
+BGRToBGRARowKernel BGRToBGRARow_Baseline;
+BGRAToBGRRowKernel BGRAToBGRRow_Baseline;
 #if defined(TINTWELL_X86_SIMD)
-// Callers must check that the processor runs the level first.
-TINTWELL_DECLARE_REPACK_ROWS(Sse41)
-TINTWELL_DECLARE_REPACK_ROWS(Avx2)
-TINTWELL_DECLARE_REPACK_ROWS(Avx512)
+BGRToBGRARowKernel BGRToBGRARow_Sse41;
+BGRAToBGRRowKernel BGRAToBGRRow_Sse41;
+BGRToBGRARowKernel BGRToBGRARow_Avx2;
+BGRAToBGRRowKernel BGRAToBGRRow_Avx2;
+BGRToBGRARowKernel BGRToBGRARow_Avx512;
+BGRAToBGRRowKernel BGRAToBGRRow_Avx512;
 #endif
 #if defined(TINTWELL_ARM64_SIMD)
-TINTWELL_DECLARE_REPACK_ROWS(Neon)
+BGRToBGRARowKernel BGRToBGRARow_Neon;
+BGRAToBGRRowKernel BGRAToBGRRow_Neon;
 #endif
-#undef TINTWELL_DECLARE_REPACK_ROWS
 
 struct RepackRows {
   ProcessorLevel level;
