@@ -23,28 +23,16 @@ void BGRAToBGRRow_Baseline(const uint8_t* src_bgra, uint8_t* dst_bgr,
 
 namespace {
 
-// A level's rows, named by the level.
-#define TINTWELL_REPACK_ROWS(Level) \
-  { ProcessorLevel::k##Level, BGRToBGRARow_##Level, BGRAToBGRRow_##Level }
-
 // Each kernel file is compiled for its level, so the compiler may use any
 // instruction of that level in it; the AVX2 kernels hand short rows to the
 // SSE4.1 ones.
-constexpr RepackRows kRows[] = {
-    TINTWELL_REPACK_ROWS(Baseline),
-#if defined(TINTWELL_X86_SIMD)
-    TINTWELL_REPACK_ROWS(Sse41),    TINTWELL_REPACK_ROWS(Avx2),
-    TINTWELL_REPACK_ROWS(Avx512),
-#endif
-#if defined(TINTWELL_ARM64_SIMD)
-    TINTWELL_REPACK_ROWS(Neon),
-#endif
-};
-#undef TINTWELL_REPACK_ROWS
+#define TINTWELL_REPACK_TABLE(Level) \
+  {ProcessorLevel::k##Level, BGRToBGRARow_##Level, BGRAToBGRRow_##Level},
+constexpr RepackRows kRows[] = {TINTWELL_REPACK_LEVELS(TINTWELL_REPACK_TABLE)};
+#undef TINTWELL_REPACK_TABLE
 
-// The levels repacking has no rows of its own at, which run the best rows
-// below: AVX-VNNI only fuses 16-bit multiply-adds, and repacking has none,
-// so it repacks with the AVX2 rows there.
+// The levels without rows of their own, which repack with the best rows
+// below: TINTWELL_REPACK_LEVELS must leave out exactly these.
 constexpr bool RepacksWithTheRowsBelow(ProcessorLevel level) {
 #if defined(TINTWELL_X86_SIMD)
   return level == ProcessorLevel::kAvxVnni;

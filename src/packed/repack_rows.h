@@ -21,23 +21,25 @@ using BGRAToBGRRowKernel = void(const uint8_t* src_bgra, uint8_t* dst_bgr,
                                 ptrdiff_t width);
 using BGRAToBGRRowFn = BGRAToBGRRowKernel*;
 
-// The kernels of each level repacking has rows of its own at. Callers reach
+// The levels repacking has rows of its own at, lowest first, in the level
+// list's names. AVX-VNNI only fuses 16-bit multiply-adds, and repacking has
+// none: at that level it repacks with the AVX2 rows.
+#if defined(TINTWELL_ARM64_SIMD)
+#define TINTWELL_REPACK_LEVELS(X) X(Baseline) X(Neon)
+#elif defined(TINTWELL_X86_SIMD)
+#define TINTWELL_REPACK_LEVELS(X) X(Baseline) X(Sse41) X(Avx2) X(Avx512)
+#else
+#define TINTWELL_REPACK_LEVELS(X) X(Baseline)
+#endif
+
+// The rows of each of those levels (BGRToBGRARow_Avx2, ...). Callers reach
 // a vector level's rows through the table, which runs them only where the
 // processor has the level.
-BGRToBGRARowKernel BGRToBGRARow_Baseline;
-BGRAToBGRRowKernel BGRAToBGRRow_Baseline;
-#if defined(TINTWELL_X86_SIMD)
-BGRToBGRARowKernel BGRToBGRARow_Sse41;
-BGRAToBGRRowKernel BGRAToBGRRow_Sse41;
-BGRToBGRARowKernel BGRToBGRARow_Avx2;
-BGRAToBGRRowKernel BGRAToBGRRow_Avx2;
-BGRToBGRARowKernel BGRToBGRARow_Avx512;
-BGRAToBGRRowKernel BGRAToBGRRow_Avx512;
-#endif
-#if defined(TINTWELL_ARM64_SIMD)
-BGRToBGRARowKernel BGRToBGRARow_Neon;
-BGRAToBGRRowKernel BGRAToBGRRow_Neon;
-#endif
+#define TINTWELL_DECLARE_REPACK_ROWS(Level) \
+  BGRToBGRARowKernel BGRToBGRARow_##Level;  \
+  BGRAToBGRRowKernel BGRAToBGRRow_##Level;
+TINTWELL_REPACK_LEVELS(TINTWELL_DECLARE_REPACK_ROWS)
+#undef TINTWELL_DECLARE_REPACK_ROWS
 
 struct RepackRows {
   ProcessorLevel level;
