@@ -122,12 +122,13 @@ constexpr TablesByLevel<Table> ByLevel(const Table (&tables)[kCount]) {
 template <class Table>
 const Table* TableAtOrBelow(const TablesByLevel<Table>& by_level,
                             ProcessorLevel level) {
-  int at = static_cast<int>(level);
-  while (at > 0 && (by_level[at] == nullptr ||
-                    !LevelRunsHere(static_cast<ProcessorLevel>(at)))) {
-    --at;
+  for (int at = static_cast<int>(level); at > 0; --at) {
+    if (at < kProcessorLevelCount && by_level[at] != nullptr &&
+        LevelRunsHere(static_cast<ProcessorLevel>(at))) {
+      return by_level[at];
+    }
   }
-  return by_level[at];
+  return by_level[0];
 }
 
 // The table of exactly `level`, or nullptr when the family has no kernels
