@@ -1,8 +1,8 @@
 // The one place that holds the processor path: the levels the vector
-// kernels are written for (x86 or AArch64, by target), the best one this
-// build, processor and operating system run (detected once, cached), and
-// the level every kernel family runs at, chosen once per process on first
-// use.
+// kernels are written for (x86 or AArch64 by target, the baseline alone
+// elsewhere), the best one this build, processor and operating system run
+// (detected once, cached), and the level every kernel family runs at,
+// chosen once per process on first use.
 //
 // Each kernel family (4:2:0 primitives, repacking) keeps a table per level
 // it has and runs its best table at or below the chosen level, so a level
