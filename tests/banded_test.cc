@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "cpu/processor_level.h"
 #include "parallel/loop_bodies.h"
 #include "support/band_converter_calls.h"
 #include "support/guarded_buffer.h"
@@ -251,6 +252,44 @@ TEST(Banded, BandsRunOnTheFrameworksThreads) {
   cv::setNumThreads(saved);
   std::printf("up to %zu threads ran one frame's bands\n", most_threads);
   EXPECT_GE(most_threads, 2u);
+}
+
+// Counts the encoder conversions (the primitive calls) while it lives.
+class ConversionCounter {
+ public:
+  ConversionCounter() {
+    Count().store(0);
+    tintwell::testing::ObserveLevels(
+        [](tintwell::ProcessorLevel) { Count().fetch_add(1); });
+  }
+  ~ConversionCounter() { tintwell::testing::ObserveLevels(nullptr); }
+  int Take() { return Count().exchange(0); }
+
+ private:
+  static std::atomic<int>& Count() {
+    static std::atomic<int> count{0};
+    return count;
+  }
+};
+
+// The bands convert the frame, and nothing converts it again after them:
+// one encoder call per band (a whole-frame call on top would give the same
+// bytes at twice the cost).
+TEST(Banded, ABandedFrameIsConvertedOnlyByItsBands) {
+  const FourFrameworkThreads four_threads;
+  BandRecorder recorder;
+  for (const int height : {1080, 1084, 1082}) {
+    const std::vector<uint8_t> src = RandomBytes(BGRASize(1920, height), 70);
+    PlanarFrame f(1920, height);
+    ConversionCounter conversions;
+    ASSERT_EQ(
+        BGRAToYUV420(f.y.data(), f.y_stride, f.u.data(), f.uv_stride,
+                     f.v.data(), f.uv_stride, src.data(), 1920, height, 0),
+        1);
+    const size_t bands = recorder.Take().size();
+    EXPECT_EQ(bands, height == 1080 ? 4u : height == 1084 ? 2u : 1u);
+    EXPECT_EQ(conversions.Take(), static_cast<int>(bands)) << height;
+  }
 }
 
 // A large encode whose plane strides make rows of any one plane share
