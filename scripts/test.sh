@@ -2,8 +2,10 @@
 # Installs what is missing, then builds and runs every test configuration:
 # optimized, AddressSanitizer + UndefinedBehaviorSanitizer, ThreadSanitizer,
 # the whole DLL cross-built for Windows and run under Wine, the portable
-# core cross-built for AArch64 and run under qemu-aarch64, and the fuzz
-# targets for a bounded time. Fails on the first failure.
+# core cross-built for AArch64 and run under qemu-aarch64, the optimized
+# build's processor-level tests on older x86 processor models under
+# qemu-x86_64, and the fuzz targets for a bounded time. Fails on the first
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -37,6 +39,9 @@ scripts/test-windows.sh
 
 stage "aarch64: core cross-built with GCC, tests under qemu-aarch64"
 scripts/test-aarch64.sh
+
+stage "x86 processor models: detection and level choice under qemu-x86_64"
+scripts/test-x86-models.sh build/release
 
 if [ -f fuzz/CMakeLists.txt ]; then
   stage "fuzz: build and run each target for a bounded time"

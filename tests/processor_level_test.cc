@@ -190,24 +190,54 @@ TEST(ProcessorLevel, DetectionAgreesWithTheCompilersFeatureQuery) {
 }
 
 #if defined(__linux__) && defined(TINTWELL_X86_SIMD)
-// The flags the kernel lists for the first processor (cleared there too
-// when the kernel does not save a register state).
-std::set<std::string> CpuinfoFlags() {
+// What the kernel lists for the first processor: its flags (cleared there
+// too when the kernel does not save a register state) and its family, model
+// and stepping.
+struct CpuinfoEntry {
+  std::set<std::string> flags;
+  int family = -1, model = -1, stepping = -1;
+};
+
+CpuinfoEntry FirstCpuinfoEntry() {
   std::ifstream cpuinfo("/proc/cpuinfo");
-  std::string line;
-  while (std::getline(cpuinfo, line)) {
-    if (line.rfind("flags", 0) != 0) continue;
-    std::istringstream words(line.substr(line.find(':') + 1));
-    std::set<std::string> flags;
-    for (std::string w; words >> w;) flags.insert(w);
-    return flags;
+  CpuinfoEntry entry;
+  for (std::string line; std::getline(cpuinfo, line) && !line.empty();) {
+    const std::string key = line.substr(0, line.find_first_of("\t:"));
+    std::istringstream value(line.substr(line.find(':') + 1));
+    if (key == "flags") {
+      for (std::string w; value >> w;) entry.flags.insert(w);
+    } else if (key == "cpu family") {
+      value >> entry.family;
+    } else if (key == "model") {
+      value >> entry.model;
+    } else if (key == "stepping") {
+      value >> entry.stepping;
+    }
   }
-  return {};
+  return entry;
+}
+
+// The family, model and stepping of a leaf 1 signature, combined as the
+// kernel combines them.
+bool SameProcessor(const CpuinfoEntry& entry, uint32_t signature) {
+  const int base_family = (signature >> 8) & 0xF;
+  const int family =
+      base_family + (base_family == 0xF ? (signature >> 20) & 0xFF : 0);
+  const int model = ((signature >> 4) & 0xF) +
+                    (family >= 6 ? ((signature >> 16) & 0xF) << 4 : 0);
+  return entry.family == family && entry.model == model &&
+         entry.stepping == static_cast<int>(signature & 0xF);
 }
 
 TEST(ProcessorLevel, DetectionAgreesWithProcCpuinfo) {
-  const std::set<std::string> flags = CpuinfoFlags();
+  const CpuinfoEntry entry = FirstCpuinfoEntry();
+  const std::set<std::string>& flags = entry.flags;
   if (flags.empty()) GTEST_SKIP() << "no flags in /proc/cpuinfo";
+  if (!SameProcessor(entry, ReadCpuidLeaves().signature)) {
+    GTEST_SKIP() << "/proc/cpuinfo lists another processor (family "
+                 << entry.family << ", model " << entry.model
+                 << "): an emulator runs this one";
+  }
   const auto all = [&](std::initializer_list<const char*> names) {
     for (const char* n : names) {
       if (flags.count(n) == 0) return false;
