@@ -393,8 +393,8 @@ StudioEncoder MakeStudio(const coeff::StudioEncoder& c) {
 //   K = 32768 - 1 - 76284 * 16 - 128 (cu + cv).
 // With 76284 Y = 65536 hi + lo and E = 65536 Eh + El (lo, El in 0..65535):
 //   out = hi + Eh + floor((lo + El + 1) / 65536),
-// and the last term is bit 15 of the rounding average (lo + El + 1) >> 1,
-// which vpavgw forms without overflow. 76284 Y = 19071 (4 Y): vpmaddubsw
+// and the last term is 1 exactly where lo >= 65535 - El = ~El, one unsigned
+// compare into a mask. 76284 Y = 19071 (4 Y): vpmaddubsw
 // with weights (4, 0) or (0, 4) takes 4 Y of the even or the odd pixels
 // into 16-bit lanes, and vpmulhuw / vpmullw give hi and lo. E comes from
 // vpdpwssd on (U, V) pairs with 16-bit parts of cu, cv (cu = 65536 Wu + Pu)
@@ -466,7 +466,8 @@ constexpr DecodeTables MakeDecodeTables() {
 constexpr DecodeTables kDecodeTables = MakeDecodeTables();
 
 struct ChromaTerms {
-  Reg high, low;  // Eh, El of the 32 samples, in sample order
+  Reg high;       // Eh of the 32 samples, in sample order
+  Reg threshold;  // ~El = 65535 - El, the same order
 };
 
 struct DecodeConsts {
@@ -488,12 +489,14 @@ struct DecodeConsts {
                Load(kDecodeTables.bg[2])};
   Reg r[3] = {Load(kDecodeTables.r[0]), Load(kDecodeTables.r[1]),
               Load(kDecodeTables.r[2])};
+  Reg minus_one = _mm512_set1_epi16(-1);
 
   ChromaTerms Chroma(Reg uv_first, Reg uv_second, Reg weights, Reg bias) const {
     const Reg a = _mm512_dpwssd_epi32(bias, uv_first, weights);
     const Reg b = _mm512_dpwssd_epi32(bias, uv_second, weights);
+    const Reg el = _mm512_permutex2var_epi16(a, low, b);
     return {_mm512_permutex2var_epi16(a, high, b),
-            _mm512_permutex2var_epi16(a, low, b)};
+            _mm512_ternarylogic_epi32(el, el, el, 0x55)};  // ~El
   }
 };
 
@@ -511,15 +514,20 @@ inline LumaProducts DecodeLuma(const DecodeConsts& k, Reg y) {
           _mm512_mullo_epi16(odd, k.luma_quarter)};
 }
 
-// One channel's 64 bytes of a row, clipped, in ChannelByte order.
-inline Reg DecodeChannelBytes(const LumaProducts& l, const ChromaTerms& c) {
-  const Reg even = _mm512_add_epi16(
-      _mm512_add_epi16(l.hi_even, c.high),
-      _mm512_srli_epi16(_mm512_avg_epu16(l.lo_even, c.low), 15));
-  const Reg odd = _mm512_add_epi16(
-      _mm512_add_epi16(l.hi_odd, c.high),
-      _mm512_srli_epi16(_mm512_avg_epu16(l.lo_odd, c.low), 15));
-  return _mm512_packus_epi16(even, odd);
+// One channel's 64 bytes of a row, clipped, in ChannelByte order. The carry
+// of lo + El + 1 out of 16 bits is lo >= 65535 - El, an unsigned compare
+// against the step's threshold ~El; the lanes that carry get one more.
+inline Reg DecodeChannelBytes(const DecodeConsts& k, const LumaProducts& l,
+                              const ChromaTerms& c) {
+  const Reg even = _mm512_add_epi16(l.hi_even, c.high);
+  const Reg odd = _mm512_add_epi16(l.hi_odd, c.high);
+  const __mmask32 carry_even =
+      _mm512_cmp_epu16_mask(l.lo_even, c.threshold, _MM_CMPINT_NLT);
+  const __mmask32 carry_odd =
+      _mm512_cmp_epu16_mask(l.lo_odd, c.threshold, _MM_CMPINT_NLT);
+  return _mm512_packus_epi16(
+      _mm512_mask_sub_epi16(even, carry_even, even, k.minus_one),
+      _mm512_mask_sub_epi16(odd, carry_odd, odd, k.minus_one));
 }
 
 template <class Io>
@@ -540,8 +548,9 @@ TINTWELL_STEP_INLINE void DecodeRowOfStep(const DecodeConsts& k, const Io& io,
                                           const ChromaTerms (&c)[3],
                                           uint8_t* bgr) {
   const LumaProducts l = DecodeLuma(k, io.LoadBytes(y));
-  StoreBgrRow(k, io, DecodeChannelBytes(l, c[0]), DecodeChannelBytes(l, c[1]),
-              DecodeChannelBytes(l, c[2]), bgr);
+  StoreBgrRow(k, io, DecodeChannelBytes(k, l, c[0]),
+              DecodeChannelBytes(k, l, c[1]), DecodeChannelBytes(k, l, c[2]),
+              bgr);
 }
 
 // 32 pairs of two rows sharing their chroma: 64 Y bytes per row, 32 U and V

@@ -52,11 +52,14 @@ struct ByteMask {
 //       = (76284 * Y + C + 1) >> 16,  C = cu * U + cv * V + K.
 // Write 76284 * Y = 65536 * Ah + Al and C = 65536 * Ch + Cl with Al, Cl in
 // 0..65535. Then out = Ah + Ch + ((Al + Cl + 1) >> 16), and the last term is
-// bit 15 of the unsigned rounding average (Al + Cl + 1) >> 1, which never
-// overflows 16 bits. Ah, Al come from 16-bit multiplies of Y by 76284 - 65536;
-// C is exact in 32 bits (Madd16 on the Part multipliers plus the Whole parts
-// added to Ch in 16 bits). Pixels are handled as even and odd columns, so
-// each 16-bit lane of chroma lines up with one even and one odd luma lane.
+// 1 exactly where Al >= 65535 - Cl = ~Cl (unsigned). With the sign bit of
+// both sides flipped that is a signed compare, whose -1 where it fails is
+// added to Ah + Ch + 1: Al ^ 0x8000 is formed per row, ~Cl ^ 0x8000 =
+// Cl ^ 0x7FFF per step, and the + 1 is 65536 more in C's bias. Ah, Al are the
+// high and low halves of 19071 times 4 Y (a byte multiply-add); C is exact in
+// 32 bits (Madd16 on the Part multipliers plus the Whole parts added to Ch in
+// 16 bits). Pixels are handled as even and odd columns, so each 16-bit lane of
+// chroma lines up with one even and one odd luma lane.
 
 struct DecodeChannelCoeffs {
   int32_t cu, cv;
@@ -67,7 +70,7 @@ constexpr DecodeChannelCoeffs kDecodeR = {0, coeff::kDecVR};
 
 constexpr int32_t DecodeBias(DecodeChannelCoeffs c) {
   return coeff::kDecRound - 1 - coeff::kDecY * coeff::kDecLumaOffset -
-         coeff::kChromaZero * (c.cu + c.cv);
+         coeff::kChromaZero * (c.cu + c.cv) + 65536;  // Ch + 1, see above
 }
 
 // After the per-channel pack, lane byte i holds pixel 2i (i < 8) or pixel
@@ -102,9 +105,14 @@ constexpr BgrMasks kBgrMasks = MakeBgrMasks();
 template <class V>
 struct DecodeConsts {
   using R = typename V::Reg;
-  R low_byte = V::Set16(0x00FF);
-  R luma_part = V::Set16(coeff::kDecY - 65536);
+  R four_even = V::Set16(4);
+  R four_odd = V::Set16(4 << 8);
+  R luma_quarter = V::Set16(coeff::kDecY / 4);
+  static_assert(coeff::kDecY % 4 == 0 && coeff::kDecY / 4 < 65536,
+                "76284 Y = 19071 (4 Y) in unsigned 16-bit lanes");
   R low_half = V::Set32(0xFFFF);
+  R sign16 = V::Set16(0x8000);
+  R flip_not = V::Set16(0x7FFF);
   R madd_b = V::Set32(PairOf16(Part(kDecodeB.cu), Part(kDecodeB.cv)));
   R madd_g = V::Set32(PairOf16(Part(kDecodeG.cu), Part(kDecodeG.cv)));
   R madd_r = V::Set32(PairOf16(Part(kDecodeR.cu), Part(kDecodeR.cv)));
@@ -135,7 +143,8 @@ inline typename V::Reg AddMultiple(typename V::Reg x, typename V::Reg w) {
   return x;
 }
 
-// Ch and Cl of one channel for the lane's 8 chroma samples (16-bit lanes).
+// Ch + 1 and ~Cl ^ 0x8000 of one channel for the lane's 8 chroma samples
+// (16-bit lanes).
 template <class V, int32_t kCu, int32_t kCv>
 inline void DecodeChroma(const DecodeConsts<V>& k, typename V::Reg uv_lo,
                          typename V::Reg uv_hi, typename V::Reg madd,
@@ -148,10 +157,11 @@ inline void DecodeChroma(const DecodeConsts<V>& k, typename V::Reg uv_lo,
   R h = V::PackS32(V::template Srai32<16>(a), V::template Srai32<16>(b));
   h = AddMultiple<V, Whole(kCu)>(h, u16);
   *hi = AddMultiple<V, Whole(kCv)>(h, v16);
-  *lo = V::PackU32(V::And(a, k.low_half), V::And(b, k.low_half));
+  *lo = V::Xor(V::PackU32(V::And(a, k.low_half), V::And(b, k.low_half)),
+               k.flip_not);
 }
 
-// Ah and Al of the even and the odd columns of one row.
+// Ah and Al ^ 0x8000 of the even and the odd columns of one row.
 template <class V>
 struct LumaTerms {
   typename V::Reg base_e, low_e, base_o, low_o;
@@ -161,11 +171,13 @@ template <class V>
 inline LumaTerms<V> DecodeLuma(const DecodeConsts<V>& k, const uint8_t* y) {
   using R = typename V::Reg;
   const R yy = V::Load(y);
-  const R ye = V::And(yy, k.low_byte);
-  const R yo = V::template Srli16<8>(yy);
-  return {
-      V::Add16(ye, V::MulhiU16(ye, k.luma_part)), V::Mullo16(ye, k.luma_part),
-      V::Add16(yo, V::MulhiU16(yo, k.luma_part)), V::Mullo16(yo, k.luma_part)};
+  // 4 Y of the even and the odd columns; 76284 Y = 19071 (4 Y).
+  const R ye = V::MaddUbs16(yy, k.four_even);
+  const R yo = V::MaddUbs16(yy, k.four_odd);
+  return {V::MulhiU16(ye, k.luma_quarter),
+          V::Xor(V::Mullo16(ye, k.luma_quarter), k.sign16),
+          V::MulhiU16(yo, k.luma_quarter),
+          V::Xor(V::Mullo16(yo, k.luma_quarter), k.sign16)};
 }
 
 // One channel's bytes, even columns then odd columns per lane, clipped.
@@ -173,10 +185,8 @@ template <class V>
 inline typename V::Reg DecodeChannel(const LumaTerms<V>& l, typename V::Reg hi,
                                      typename V::Reg lo) {
   using R = typename V::Reg;
-  const R e = V::Add16(V::Add16(l.base_e, hi),
-                       V::template Srli16<15>(V::AvgU16(l.low_e, lo)));
-  const R o = V::Add16(V::Add16(l.base_o, hi),
-                       V::template Srli16<15>(V::AvgU16(l.low_o, lo)));
+  const R e = V::Add16(V::Add16(l.base_e, hi), V::CmpGt16(lo, l.low_e));
+  const R o = V::Add16(V::Add16(l.base_o, hi), V::CmpGt16(lo, l.low_o));
   return V::PackU16(e, o);  // saturates to 0..255: the clip
 }
 
