@@ -233,8 +233,7 @@ constexpr ChromaWeights kF601DiffWeights = {
     coeff::kF601DiffRound,
     true};
 // Then U = 128 + ((32244 DB) >> 18) and V = 128 + ((57475 DR) >> 18), with
-// |DB|, |DR| < 1024 held exactly in the low 16 bits of their lanes and
-// 57475 DR = 65536 DR - 8061 DR.
+// |DB|, |DR| < 1024 and 57475 DR = 65536 DR - 8061 DR.
 constexpr int32_t kF601VPart = coeff::kF601V - 65536;
 
 constexpr bool WeightsFit16(const ChromaWeights& w) {
@@ -250,24 +249,37 @@ static_assert(WeightsFit16(StudioChromaWeights(coeff::kEncBT601)) &&
                   Fits16(kF601VPart),
               "every chroma weight fits a signed 16-bit lane");
 
+// A chroma part gives 32-bit results per register of block sums (Apply)
+// and packs two of them into 16-bit lanes (Pack), U of block k in 16-bit
+// lane 2k and V in 2k + 1 of each 128-bit lane's half.
 struct StudioChroma {
   ChromaConsts numerators;
   Reg Apply(Reg sums) const {
     return numerators.Apply<coeff::kChromaShift>(sums);
   }
+  Reg Pack(Reg a, Reg b) const { return _mm512_packus_epi32(a, b); }
 };
 
 struct Full601Chroma {
   ChromaConsts differences{kF601DiffWeights};
-  Reg scale = LanePairs({coeff::kF601U, 0}, {kF601VPart, 0});
-  Reg zero = _mm512_set1_epi32(coeff::kChromaZero << coeff::kChromaShift);
+  // 32244 in the U lanes, 57475 - 65536 in the V lanes.
+  Reg scale =
+      _mm512_set1_epi32(static_cast<int>(Packed({coeff::kF601U, kF601VPart})));
+  // 128 before the last shift by 2.
+  Reg zero = _mm512_set1_epi16(coeff::kChromaZero << 2);
 
+  // DB in the even lanes, DR in the odd ones.
   Reg Apply(Reg sums) const {
-    // DB in the even lanes, DR in the odd ones.
-    const Reg d = differences.Apply<coeff::kF601DiffShift>(sums);
-    Reg acc = _mm512_maskz_slli_epi32(__mmask16{0xAAAA}, d, 16);  // 65536 DR
-    acc = _mm512_dpwssd_epi32(_mm512_add_epi32(acc, zero), d, scale);
-    return _mm512_srai_epi32(acc, coeff::kChromaShift);
+    return differences.Apply<coeff::kF601DiffShift>(sums);
+  }
+  // DB and DR fit 16 bits, so (32244 DB) >> 18 = Mulhi16(DB, 32244) >> 2
+  // and (57475 DR) >> 18 = (DR + Mulhi16(DR, -8061)) >> 2 (floors compose);
+  // the V lanes (odd) add DR under a mask.
+  Reg Pack(Reg a, Reg b) const {
+    const Reg d = _mm512_packs_epi32(a, b);
+    Reg m = _mm512_mulhi_epi16(d, scale);
+    m = _mm512_mask_add_epi16(m, __mmask32{0xAAAAAAAA}, m, d);
+    return _mm512_srai_epi16(_mm512_add_epi16(m, zero), 2);
   }
 };
 
@@ -288,7 +300,7 @@ constexpr EncodeTables MakeEncodeTables() {
     const int j = i % 32;  // luma of pixel j of the pair of registers
     t.luma.b[i] = static_cast<uint8_t>(4 * j + 1);
   }
-  // packus_epi32(c0, c1) and packus_epi32(c2, c3), joined by packus_epi16,
+  // Pack(c0, c1) and Pack(c2, c3), joined by packus_epi16,
   // leave U, V of block 8g + 2L + q (register c_g, q = 0, 1) in 128-bit lane
   // L at bytes 16L + 8 (g / 2) + 4 (g % 2) + 2q and one further.
   for (int k = 0; k < 32; ++k) {
@@ -349,9 +361,8 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
                  enc.Clamp(_mm512_permutex2var_epi8(luma1[2 * h], k.luma,
                                                     luma1[2 * h + 1])));
   }
-  const Reg packed =
-      _mm512_packus_epi16(_mm512_packus_epi32(chroma[0], chroma[1]),
-                          _mm512_packus_epi32(chroma[2], chroma[3]));
+  const Reg packed = _mm512_packus_epi16(enc.chroma.Pack(chroma[0], chroma[1]),
+                                         enc.chroma.Pack(chroma[2], chroma[3]));
   const Reg uv = enc.Clamp(_mm512_permutexvar_epi8(k.chroma, packed));
   io.StoreChroma(u, _mm512_castsi512_si256(uv));
   io.StoreChroma(v, _mm512_extracti64x4_epi64(uv, 1));
