@@ -47,6 +47,7 @@ struct WholeStep {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + at),
                         _mm512_castsi512_si256(low_half));
   }
+  static void StoreLumaRow(uint8_t* row, Reg x) { _mm512_storeu_si512(row, x); }
   static void StoreChroma(uint8_t* p, __m256i x) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
   }
@@ -79,6 +80,10 @@ class MaskedStep {
     if (n <= 0) return;
     _mm256_mask_storeu_epi8(row + at, FirstBits32(n),
                             _mm512_castsi512_si256(low_half));
+  }
+  // The 64 luma bytes of an encoder step.
+  void StoreLumaRow(uint8_t* row, Reg x) const {
+    _mm512_mask_storeu_epi8(row, FirstBits64(2 * pairs_), x);
   }
   void StoreChroma(uint8_t* p, __m256i x) const {
     _mm256_mask_storeu_epi8(p, FirstBits32(pairs_), x);
@@ -287,7 +292,7 @@ struct Full601Chroma {
 // U, V bytes of four registers of chroma after two saturating packs.
 struct EncodeTables {
   Bytes64 pair_channels;  // vpshufb, within each 128-bit lane
-  Bytes64 luma;           // vpermt2b; bytes 32..63 are never stored
+  Bytes64 luma;           // vpermt2b; its bytes 32..63 are dropped
   Bytes64 chroma;         // vpermb: 32 U bytes, then 32 V bytes
 };
 
@@ -322,6 +327,7 @@ struct EncodeConsts {
 
 template <class ChromaPart, bool kClamp>
 struct Encoder {
+  static constexpr bool kClamps = kClamp;
   LumaConsts luma;
   ChromaPart chroma;
   Reg lo = _mm512_set1_epi8(static_cast<char>(coeff::kF709Min));
@@ -333,6 +339,23 @@ struct Encoder {
     return x;
   }
 };
+
+// A row's luma from its four registers of luma lanes: pixels 0..31 and
+// 32..63 by one permute each. Where the bytes are clamped they are joined
+// into one register first, which takes one clamp instead of two.
+template <class Io, class Enc>
+inline void StoreLumaOfRow(const EncodeConsts& k, const Enc& enc, const Io& io,
+                           const Reg (&luma)[4], uint8_t* row) {
+  const Reg low = _mm512_permutex2var_epi8(luma[0], k.luma, luma[1]);
+  const Reg high = _mm512_permutex2var_epi8(luma[2], k.luma, luma[3]);
+  if constexpr (Enc::kClamps) {
+    io.StoreLumaRow(row, enc.Clamp(_mm512_inserti64x4(
+                             low, _mm512_castsi512_si256(high), 1)));
+  } else {
+    io.StoreLuma(row, 0, low);
+    io.StoreLuma(row, 32, high);
+  }
+}
 
 // 32 blocks of two BGRA rows: four registers of 16 pixels per row.
 template <class Io, class Enc>
@@ -352,15 +375,8 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
         _mm512_maddubs_epi16(_mm512_shuffle_epi8(p1, k.pair_channels), k.ones);
     chroma[q] = enc.chroma.Apply(_mm512_add_epi16(s0, s1));
   }
-  for (ptrdiff_t h = 0; h < 2; ++h) {
-    // Luma of pixels 32h .. 32h + 31 of each row.
-    io.StoreLuma(y0, 32 * h,
-                 enc.Clamp(_mm512_permutex2var_epi8(luma0[2 * h], k.luma,
-                                                    luma0[2 * h + 1])));
-    io.StoreLuma(y1, 32 * h,
-                 enc.Clamp(_mm512_permutex2var_epi8(luma1[2 * h], k.luma,
-                                                    luma1[2 * h + 1])));
-  }
+  StoreLumaOfRow(k, enc, io, luma0, y0);
+  StoreLumaOfRow(k, enc, io, luma1, y1);
   const Reg packed = _mm512_packus_epi16(enc.chroma.Pack(chroma[0], chroma[1]),
                                          enc.chroma.Pack(chroma[2], chroma[3]));
   const Reg uv = enc.Clamp(_mm512_permutexvar_epi8(k.chroma, packed));
