@@ -78,10 +78,12 @@ constexpr int32_t DecodeBias(DecodeChannelCoeffs c) {
 // of output k is channel (k + i) % 3 (16 = 1 mod 3), so the positions each
 // channel fills in the three outputs are disjoint and cover 0..15. One
 // shuffle per channel puts every byte at its position, and two byte blends
-// per output pick the channel of each position.
+// per output pick the channel of each position: output k takes channel
+// (k + i) % 3 at i, so it is output 0's blend of the channels rotated by k,
+// and the two blend masks of output 0 serve all three.
 struct BgrMasks {
-  ByteMask shuffle[3];    // [channel]
-  ByteMask select[3][2];  // [output][G over B, R over that]
+  ByteMask shuffle[3];  // [channel]
+  ByteMask select[2];   // where output 0 holds G, R: [i % 3 == 1, == 2]
 };
 constexpr BgrMasks MakeBgrMasks() {
   BgrMasks t{};
@@ -92,11 +94,9 @@ constexpr BgrMasks MakeBgrMasks() {
       t.shuffle[ch].b[i] = static_cast<int8_t>(p % 2 == 0 ? p / 2 : 8 + p / 2);
     }
   }
-  for (int k = 0; k < 3; ++k) {
-    for (int i = 0; i < 16; ++i) {
-      t.select[k][0].b[i] = static_cast<int8_t>((k + i) % 3 == 1 ? -128 : 0);
-      t.select[k][1].b[i] = static_cast<int8_t>((k + i) % 3 == 2 ? -128 : 0);
-    }
+  for (int i = 0; i < 16; ++i) {
+    t.select[0].b[i] = static_cast<int8_t>(i % 3 == 1 ? -128 : 0);
+    t.select[1].b[i] = static_cast<int8_t>(i % 3 == 2 ? -128 : 0);
   }
   return t;
 }
@@ -120,15 +120,13 @@ struct DecodeConsts {
   R bias_g = V::Set32(DecodeBias(kDecodeG));
   R bias_r = V::Set32(DecodeBias(kDecodeR));
   R shuffle[3];
-  R select[3][2];
+  R select[2];
   DecodeConsts() {
     for (int ch = 0; ch < 3; ++ch) {
       shuffle[ch] = V::Broadcast16(kBgrMasks.shuffle[ch].b);
     }
-    for (int k = 0; k < 3; ++k) {
-      select[k][0] = V::Broadcast16(kBgrMasks.select[k][0].b);
-      select[k][1] = V::Broadcast16(kBgrMasks.select[k][1].b);
-    }
+    select[0] = V::Broadcast16(kBgrMasks.select[0].b);
+    select[1] = V::Broadcast16(kBgrMasks.select[1].b);
   }
 };
 
@@ -194,12 +192,12 @@ template <class V>
 inline void StoreBgrRow(const DecodeConsts<V>& k, typename V::Reg b,
                         typename V::Reg g, typename V::Reg r, uint8_t* bgr) {
   using R = typename V::Reg;
-  b = V::Shuffle8(b, k.shuffle[0]);
-  g = V::Shuffle8(g, k.shuffle[1]);
-  r = V::Shuffle8(r, k.shuffle[2]);
+  const R c[3] = {V::Shuffle8(b, k.shuffle[0]), V::Shuffle8(g, k.shuffle[1]),
+                  V::Shuffle8(r, k.shuffle[2])};
   R out[3];
   for (int j = 0; j < 3; ++j) {
-    out[j] = V::BlendV8(V::BlendV8(b, g, k.select[j][0]), r, k.select[j][1]);
+    out[j] = V::BlendV8(V::BlendV8(c[j], c[(j + 1) % 3], k.select[0]),
+                        c[(j + 2) % 3], k.select[1]);
   }
   V::StoreBgr(bgr, out[0], out[1], out[2]);
 }
