@@ -497,19 +497,34 @@ struct ChromaTerms {
   Reg threshold;  // ~El = 65535 - El, the same order
 };
 
+// A channel that reads one plane (B: U, R: V) has E = c X + K, and its terms
+// come from 16-bit lanes without widening. With c = 65536 W + P, P X =
+// 65536 Ph + Pl (a 16-bit multiply's high and low halves) and K = 65536 Kh
+// + Kl (Pl, Kl in 0..65535): El = (Pl + Kl) mod 65536, which carries one
+// into Eh = W X + Ph + Kh exactly where Pl > 65535 - Kl, and ~El =
+// (65535 - Kl) - Pl modulo 65536.
+struct OnePlaneConsts {
+  Reg part, not_low, high;
+  static OnePlaneConsts Of(int32_t c, int32_t bias) {
+    const int32_t bias_high = bias >> 16;  // floor
+    const int32_t bias_low = bias - bias_high * 65536;
+    return {_mm512_set1_epi16(static_cast<short>(Part(c))),
+            _mm512_set1_epi16(static_cast<short>(65535 - bias_low)),
+            _mm512_set1_epi16(static_cast<short>(bias_high))};
+  }
+};
+
 struct DecodeConsts {
   Reg four_even = _mm512_set1_epi16(4);
   Reg four_odd = _mm512_set1_epi16(4 << 8);
   Reg luma_quarter = _mm512_set1_epi16(static_cast<short>(coeff::kDecY / 4));
-  Reg weights_b = _mm512_set1_epi32(
-      static_cast<int>(Packed({Part(kDecodeB.cu), Part(kDecodeB.cv)})));
   Reg weights_g = _mm512_set1_epi32(
       static_cast<int>(Packed({Part(kDecodeG.cu), Part(kDecodeG.cv)})));
-  Reg weights_r = _mm512_set1_epi32(
-      static_cast<int>(Packed({Part(kDecodeR.cu), Part(kDecodeR.cv)})));
-  Reg bias_b = _mm512_set1_epi32(DecodeBias(kDecodeB));
   Reg bias_g = _mm512_set1_epi32(DecodeBias(kDecodeG));
-  Reg bias_r = _mm512_set1_epi32(DecodeBias(kDecodeR));
+  OnePlaneConsts plane_b =
+      OnePlaneConsts::Of(kDecodeB.cu, DecodeBias(kDecodeB));
+  OnePlaneConsts plane_r =
+      OnePlaneConsts::Of(kDecodeR.cv, DecodeBias(kDecodeR));
   Reg high = Load(kDecodeTables.high);
   Reg low = Load(kDecodeTables.low);
   Reg bg[3] = {Load(kDecodeTables.bg[0]), Load(kDecodeTables.bg[1]),
@@ -517,6 +532,18 @@ struct DecodeConsts {
   Reg r[3] = {Load(kDecodeTables.r[0]), Load(kDecodeTables.r[1]),
               Load(kDecodeTables.r[2])};
   Reg minus_one = _mm512_set1_epi16(-1);
+
+  // The terms of a one-plane channel whose whole part W is 2, from the
+  // plane's 32 samples in 16-bit lanes.
+  ChromaTerms OnePlane(const OnePlaneConsts& c, Reg x) const {
+    const Reg low = _mm512_mullo_epi16(x, c.part);
+    const __mmask32 carry = _mm512_cmpgt_epu16_mask(low, c.not_low);
+    Reg high =
+        _mm512_add_epi16(_mm512_add_epi16(x, x), _mm512_mulhi_epi16(x, c.part));
+    high = _mm512_add_epi16(high, c.high);
+    return {_mm512_mask_sub_epi16(high, carry, high, minus_one),
+            _mm512_sub_epi16(c.not_low, low)};
+  }
 
   ChromaTerms Chroma(Reg uv_first, Reg uv_second, Reg weights, Reg bias) const {
     const Reg a = _mm512_dpwssd_epi32(bias, uv_first, weights);
@@ -591,15 +618,14 @@ TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts& k, const Io& io,
                                      uint8_t* bgr0, uint8_t* bgr1) {
   const Reg u16 = _mm512_cvtepu8_epi16(io.LoadChroma(u));
   const Reg v16 = _mm512_cvtepu8_epi16(io.LoadChroma(v));
-  const Reg uv_first = _mm512_unpacklo_epi16(u16, v16);
-  const Reg uv_second = _mm512_unpackhi_epi16(u16, v16);
-  ChromaTerms c[3] = {k.Chroma(uv_first, uv_second, k.weights_b, k.bias_b),
-                      k.Chroma(uv_first, uv_second, k.weights_g, k.bias_g),
-                      k.Chroma(uv_first, uv_second, k.weights_r, k.bias_r)};
-  // The whole parts: Wu = 2 for B, Wv = -1 for G, Wv = 2 for R.
-  c[0].high = _mm512_add_epi16(c[0].high, _mm512_add_epi16(u16, u16));
+  // G reads both planes: (U, V) pairs into vpdpwssd, then its whole part
+  // Wv = -1.
+  ChromaTerms c[3] = {
+      k.OnePlane(k.plane_b, u16),
+      k.Chroma(_mm512_unpacklo_epi16(u16, v16), _mm512_unpackhi_epi16(u16, v16),
+               k.weights_g, k.bias_g),
+      k.OnePlane(k.plane_r, v16)};
   c[1].high = _mm512_sub_epi16(c[1].high, v16);
-  c[2].high = _mm512_add_epi16(c[2].high, _mm512_add_epi16(v16, v16));
   DecodeRowOfStep(k, io, y0, c, bgr0);
   DecodeRowOfStep(k, io, y1, c, bgr1);
 }
