@@ -37,6 +37,7 @@ struct Avx2 {
     return _mm256_set1_epi16(static_cast<short>(x));
   }
   static Reg Set32(int32_t x) { return _mm256_set1_epi32(x); }
+  static Reg Zero() { return _mm256_setzero_si256(); }
 
   static Reg And(Reg a, Reg b) { return _mm256_and_si256(a, b); }
   static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
@@ -87,6 +88,8 @@ struct Avx2 {
   static Reg AvgU16(Reg a, Reg b) { return _mm256_avg_epu16(a, b); }
   // -1 in the 16-bit lanes where a > b (signed), else 0.
   static Reg CmpGt16(Reg a, Reg b) { return _mm256_cmpgt_epi16(a, b); }
+  static Reg CmpEq16(Reg a, Reg b) { return _mm256_cmpeq_epi16(a, b); }
+  static Reg SubsU16(Reg a, Reg b) { return _mm256_subs_epu16(a, b); }
   static Reg MinU8(Reg a, Reg b) { return _mm256_min_epu8(a, b); }
   static Reg MaxU8(Reg a, Reg b) { return _mm256_max_epu8(a, b); }
   static Reg Unpacklo16(Reg a, Reg b) { return _mm256_unpacklo_epi16(a, b); }

@@ -102,6 +102,30 @@ constexpr BgrMasks MakeBgrMasks() {
 }
 constexpr BgrMasks kBgrMasks = MakeBgrMasks();
 
+// A channel that reads one plane (B: U, R: V) has C = c X + K, and its terms
+// come from 16-bit lanes without widening. With c = 65536 W + P (W = 2),
+// P X = 65536 Ph + Pl (a 16-bit multiply's high and low halves) and
+// K = 65536 Kh + Kl (Pl, Kl in 0..65535): Cl = (Pl + Kl) mod 65536, which
+// carries one into Ch = 2 X + Ph + Kh exactly where Pl > 65535 - Kl, that
+// is where Pl minus 65535 - Kl does not saturate to 0; and ~Cl =
+// (65535 - Kl) - Pl modulo 65536.
+template <class V>
+struct OnePlaneConsts {
+  using R = typename V::Reg;
+  static constexpr int32_t High(int32_t bias) { return bias >> 16; }
+  static constexpr int32_t NotLow(int32_t bias) {
+    return 65535 - (bias - High(bias) * 65536);
+  }
+  OnePlaneConsts(int32_t c, int32_t bias)
+      : part(V::Set16(Part(c))),
+        not_low(V::Set16(NotLow(bias))),
+        not_low_flipped(V::Set16(NotLow(bias) ^ 0x8000)),
+        // Kh, with the + 1 of Ch + 1 that DecodeBias holds, and the carry
+        // that the compare's -1 takes back where there is none.
+        high_and_carry(V::Set16(High(bias) + 1)) {}
+  R part, not_low, not_low_flipped, high_and_carry;
+};
+
 template <class V>
 struct DecodeConsts {
   using R = typename V::Reg;
@@ -113,12 +137,10 @@ struct DecodeConsts {
   R low_half = V::Set32(0xFFFF);
   R sign16 = V::Set16(0x8000);
   R flip_not = V::Set16(0x7FFF);
-  R madd_b = V::Set32(PairOf16(Part(kDecodeB.cu), Part(kDecodeB.cv)));
   R madd_g = V::Set32(PairOf16(Part(kDecodeG.cu), Part(kDecodeG.cv)));
-  R madd_r = V::Set32(PairOf16(Part(kDecodeR.cu), Part(kDecodeR.cv)));
-  R bias_b = V::Set32(DecodeBias(kDecodeB));
   R bias_g = V::Set32(DecodeBias(kDecodeG));
-  R bias_r = V::Set32(DecodeBias(kDecodeR));
+  OnePlaneConsts<V> plane_b{kDecodeB.cu, DecodeBias(kDecodeB)};
+  OnePlaneConsts<V> plane_r{kDecodeR.cv, DecodeBias(kDecodeR)};
   R shuffle[3];
   R select[2];
   DecodeConsts() {
@@ -157,6 +179,22 @@ inline void DecodeChroma(const DecodeConsts<V>& k, typename V::Reg uv_lo,
   *hi = AddMultiple<V, Whole(kCv)>(h, v16);
   *lo = V::Xor(V::PackU32(V::And(a, k.low_half), V::And(b, k.low_half)),
                k.flip_not);
+}
+
+// Ch + 1 and ~Cl ^ 0x8000 of a one-plane channel whose whole part is 2, for
+// the lane's 8 samples of plane x.
+template <class V>
+inline void OnePlaneChroma(const OnePlaneConsts<V>& c, typename V::Reg x,
+                           typename V::Reg* hi, typename V::Reg* lo) {
+  using R = typename V::Reg;
+  static_assert(Whole(kDecodeB.cu) == 2 && Whole(kDecodeR.cv) == 2,
+                "B and R take 2 X as their whole part");
+  const R low = V::Mullo16(x, c.part);
+  // -1 where nothing carries, 0 where it does.
+  const R stays = V::CmpEq16(V::SubsU16(low, c.not_low), V::Zero());
+  *hi = V::Add16(V::Add16(V::Add16(x, x), V::Mulhi16(x, c.part)),
+                 V::Add16(c.high_and_carry, stays));
+  *lo = V::Sub16(c.not_low_flipped, low);
 }
 
 // Ah and Al ^ 0x8000 of the even and the odd columns of one row.
@@ -216,20 +254,18 @@ TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts<V>& k,
 
   const R u16 = V::LoadWiden(u);
   const R v16 = V::LoadWiden(v);
-  const R uv_lo = V::Unpacklo16(u16, v16);
-  const R uv_hi = V::Unpackhi16(u16, v16);
 
   R hi, lo;
-  DecodeChroma<V, kDecodeB.cu, kDecodeB.cv>(k, uv_lo, uv_hi, k.madd_b, k.bias_b,
-                                            u16, v16, &hi, &lo);
+  OnePlaneChroma<V>(k.plane_b, u16, &hi, &lo);
   const R b0 = DecodeChannel<V>(l0, hi, lo);
   const R b1 = DecodeChannel<V>(l1, hi, lo);
-  DecodeChroma<V, kDecodeG.cu, kDecodeG.cv>(k, uv_lo, uv_hi, k.madd_g, k.bias_g,
-                                            u16, v16, &hi, &lo);
+  // G reads both planes: (U, V) pairs into a 32-bit multiply-add.
+  DecodeChroma<V, kDecodeG.cu, kDecodeG.cv>(k, V::Unpacklo16(u16, v16),
+                                            V::Unpackhi16(u16, v16), k.madd_g,
+                                            k.bias_g, u16, v16, &hi, &lo);
   const R g0 = DecodeChannel<V>(l0, hi, lo);
   const R g1 = DecodeChannel<V>(l1, hi, lo);
-  DecodeChroma<V, kDecodeR.cu, kDecodeR.cv>(k, uv_lo, uv_hi, k.madd_r, k.bias_r,
-                                            u16, v16, &hi, &lo);
+  OnePlaneChroma<V>(k.plane_r, v16, &hi, &lo);
   StoreBgrRow<V>(k, b0, g0, DecodeChannel<V>(l0, hi, lo), bgr0);
   StoreBgrRow<V>(k, b1, g1, DecodeChannel<V>(l1, hi, lo), bgr1);
 }
