@@ -459,9 +459,9 @@ struct DecodeTables {
   // of the second.
   Words32 high, low;
   // Output register r of a row (bytes 64r .. 64r + 63): B and G bytes from
-  // a vpermt2b of the B and G registers, then R bytes merged under r_mask.
+  // a vpermt2b of the B and G registers, then a vpermt2b of that and the R
+  // register that keeps the B and G bytes where they are and brings in R.
   Bytes64 bg[3], r[3];
-  uint64_t r_mask[3];
 };
 
 // Where pixel p of 64 lies in a channel register after
@@ -484,8 +484,7 @@ constexpr DecodeTables MakeDecodeTables() {
       const int byte = 64 * r + i, pixel = byte / 3, channel = byte % 3;
       const int at = ChannelByte(pixel);
       t.bg[r].b[i] = static_cast<uint8_t>(channel == 1 ? 64 + at : at);
-      t.r[r].b[i] = static_cast<uint8_t>(at);
-      if (channel == 2) t.r_mask[r] |= uint64_t{1} << i;
+      t.r[r].b[i] = static_cast<uint8_t>(channel == 2 ? 64 + at : i);
     }
   }
   return t;
@@ -589,9 +588,7 @@ inline void StoreBgrRow(const DecodeConsts& k, const Io& io, Reg b, Reg g,
                         Reg r, uint8_t* bgr) {
   for (ptrdiff_t n = 0; n < 3; ++n) {
     const Reg bg = _mm512_permutex2var_epi8(b, k.bg[n], g);
-    io.StoreBytes(bgr, 64 * n,
-                  _mm512_mask_permutexvar_epi8(
-                      bg, _cvtu64_mask64(kDecodeTables.r_mask[n]), k.r[n], r));
+    io.StoreBytes(bgr, 64 * n, _mm512_permutex2var_epi8(bg, k.r[n], r));
   }
 }
 
