@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "input_file.h"
+#include "io/input_file.h"
 
 namespace tintwell_fuzz {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "options.h"
+#include "command_line/options.h"
 #include "snap_arguments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frame_source.h"
 #include "snap_fuzz_input.h"
+#include "sources/frame_source.h"
 
 using namespace tintwell_tools;
 

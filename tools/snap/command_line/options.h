@@ -1,0 +1,66 @@
+// Command line of tintwell-snap: the command, its options and inputs. The
+// options are declared once, in a table (options.cc) that the parser, its
+// errors and --help all read.
+#ifndef TINTWELL_TOOLS_SNAP_COMMAND_LINE_OPTIONS_H_
+#define TINTWELL_TOOLS_SNAP_COMMAND_LINE_OPTIONS_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/frame_layout.h"
+
+namespace tintwell_tools {
+
+struct MatrixName {
+  int32_t selector;
+  const char* name;
+  const char* description;
+};
+
+// The four colour matrices by their command-line names, in selector order.
+extern const MatrixName kMatrixNames[4];
+const MatrixName* FindMatrix(const std::string& name);
+
+enum class Command { kDemo, kDecode, kEncode, kHelp, kVersion };
+
+// Largest --start-number: every snapshot number stays far from overflow.
+constexpr int64_t kMaxStartNumber = INT32_MAX;
+
+struct Options {
+  Command command = Command::kDemo;
+  bool has_size = false;
+  FrameSize size;
+  const MatrixName* matrix = &kMatrixNames[2];  // bt601: untagged video
+  bool has_matrix = false;
+  bool has_frames = false;
+  int64_t frames = 0;  // at most this many (ffmpeg's -frames:v)
+  int64_t start = 0;
+  // Number of the first snapshot; by default the frame's number in the input.
+  bool has_start_number = false;
+  int64_t start_number = 0;
+  std::string output;
+  bool y4m = false;  // encode: write y4m whatever the output's name
+  FrameRate rate;
+  bool overwrite = false;  // -y; -n (the default) keeps existing files
+  std::string pix_fmt;     // -pix_fmt: decode bgra or bgr24, encode yuv420p
+  bool quiet = false;
+  std::vector<std::string> inputs;
+};
+
+// Parses argv; on a usage error returns false with a one-line message.
+bool ParseOptions(int argc, char** argv, Options* options, std::string* error);
+
+// Parses "WxH" (for example 1280x720); false unless both sides are in
+// 1..kMaxSide.
+bool ParseFrameSize(const std::string& text, FrameSize* size);
+
+// Parses "N", "N:D", "N/D" (N and D in 1..INT32_MAX) or a decimal such as
+// 29.97 (the NTSC rates 23.976, 29.97, 59.94 ... as N*1000:1001).
+bool ParseFrameRate(const std::string& text, FrameRate* rate);
+
+void PrintUsage();
+
+}  // namespace tintwell_tools
+
+#endif  // TINTWELL_TOOLS_SNAP_COMMAND_LINE_OPTIONS_H_

@@ -1,0 +1,139 @@
+// tintwell-snap encode: BMP images or raw BGRA frames to one raw planar
+// 4:2:0 file or y4m stream, written whole or not at all.
+#include <cstdio>
+#include <string>
+
+#include "commands/commands.h"
+#include "io/path_names.h"
+#include "pipeline/frame_loop.h"
+#include "report/messages.h"
+#include "tintwell.h"
+
+namespace tintwell_tools {
+namespace {
+
+// Extensions that say a file is something raw 4:2:0 is not, with the
+// format they name.
+struct ForeignExtension {
+  const char* extension;
+  const char* format;
+};
+constexpr ForeignExtension kForeignExtensions[] = {
+    {".bmp", "a BMP image"},
+    {".png", "a PNG image"},
+    {".jpg", "a JPEG image"},
+    {".jpeg", "a JPEG image"},
+    {".gif", "a GIF image"},
+    {".tif", "a TIFF image"},
+    {".tiff", "a TIFF image"},
+    {".webp", "a WebP image"},
+    {".bgra", "raw BGRA frames"},
+    {".rgb", "raw RGB frames"},
+    {".mkv", "a Matroska video"},
+    {".webm", "a WebM video"},
+    {".mp4", "an MP4 video"},
+    {".m4v", "an MP4 video"},
+    {".mov", "a QuickTime video"},
+    {".avi", "an AVI video"},
+    {".ts", "an MPEG transport stream"},
+    {".mpg", "an MPEG video"},
+    {".mpeg", "an MPEG video"},
+    {".flv", "a Flash video"},
+    {".wmv", "a Windows Media video"},
+    {".h264", "an H.264 stream"},
+    {".264", "an H.264 stream"},
+    {".h265", "an H.265 stream"},
+    {".hevc", "an H.265 stream"},
+    {".ivf", "an IVF video"},
+};
+
+bool FullRange(const MatrixName& m) {
+  return m.selector == TINTWELL_BT601_FULL || m.selector == TINTWELL_BT709_FULL;
+}
+
+const char* MatrixFamily(const MatrixName& m) {
+  return m.selector == TINTWELL_BT709 || m.selector == TINTWELL_BT709_FULL
+             ? "bt709"
+             : "bt601";
+}
+
+}  // namespace
+
+int RunEncode(const Options& options) {
+  if (options.inputs.empty()) {
+    return UsageError(
+        "encode needs an input (files, or - for raw BGRA "
+        "frames on standard input)");
+  }
+  const bool y4m = options.y4m || HasExtension(options.output, ".y4m");
+  if (options.output.empty() && options.inputs[0] == "-") {
+    return UsageError(
+        "encode of standard input needs -o OUTPUT (- for "
+        "standard output)");
+  }
+  // Without -o, or with -o naming a directory, the output is named after
+  // the first input.
+  const char* ext = y4m ? ".y4m" : ".yuv";
+  std::string output = options.output;
+  if (output.empty()) {
+    output = WithoutExtension(options.inputs[0]) + ext;
+  } else if (output != "-" && IsDirectory(output)) {
+    if (options.inputs[0] == "-") {
+      return UsageError("-o " + QuotedOutput(output) +
+                        " is a directory: "
+                        "standard input has no name to name the output by");
+    }
+    output = output + (EndsWithSeparator(output) ? "" : "/") +
+             WithoutExtension(LastComponent(options.inputs[0])) + ext;
+  }
+  for (const std::string& input : options.inputs) {
+    if (SameFile(input, output)) {
+      return Fail("output " + QuotedOutput(output) + " is also an input");
+    }
+  }
+
+  if (!y4m) {
+    const std::string ext = Extension(output);
+    for (const ForeignExtension& f : kForeignExtensions) {
+      if (ext == f.extension) {
+        return UsageError(QuotedOutput(output) + " names " + f.format +
+                          ", which encode does not write: it writes raw "
+                          "4:2:0 (.yuv, or any other name) or y4m (.y4m, or "
+                          "--y4m)");
+      }
+    }
+  }
+  std::string error;
+  bool usage_error = false;
+  std::unique_ptr<FrameSource> source = OpenBgraSequence(
+      options.inputs, options.has_size ? &options.size : nullptr, &error,
+      &usage_error);
+  if (source == nullptr) return usage_error ? UsageError(error) : Fail(error);
+
+  PlanarSinkSettings settings;
+  settings.y4m = y4m;
+  settings.size = source->size();
+  settings.rate = options.rate;
+  settings.full_range = FullRange(*options.matrix);
+  settings.matrix = MatrixFamily(*options.matrix);
+  settings.overwrite = options.overwrite;
+  std::unique_ptr<FrameSink> sink = MakePlanarSink(output, settings);
+  BgraToPlanar convert(source->size(), options.matrix->selector);
+  FrameSelection selection{options.start,
+                           options.has_frames ? options.frames : -1};
+  LoopResult result;
+  if (const int status = RunFrameLoop(
+          *source, convert, *sink, selection, "encode",
+          y4m ? options.rate : FrameRate{0, 0}, options.quiet, &result)) {
+    return status;
+  }
+  if (!options.quiet) {
+    std::fprintf(stderr, "encoded %s of %s (%s) to %s in %.2f s\n",
+                 FrameCount(result.done).c_str(), Dims(source->size()).c_str(),
+                 options.matrix->name, sink->Describe().c_str(),
+                 result.seconds);
+  }
+  return 0;
+}
+
+}  // namespace tintwell_tools
