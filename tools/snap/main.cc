@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_line/options.h"
+#include "command_line/usage.h"
 #include "commands/commands.h"
 #include "io/native_path.h"
 #include "io/replacing_output.h"

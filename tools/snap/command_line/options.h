@@ -1,6 +1,5 @@
-// Command line of tintwell-snap: the command, its options and inputs. The
-// options are declared once, in a table (options.cc) that the parser, its
-// errors and --help all read.
+// Command line of tintwell-snap: the command, its options and inputs, as
+// the option table (option_table.h) reads them.
 #ifndef TINTWELL_TOOLS_SNAP_COMMAND_LINE_OPTIONS_H_
 #define TINTWELL_TOOLS_SNAP_COMMAND_LINE_OPTIONS_H_
 
@@ -8,19 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "command_line/matrix_names.h"
 #include "formats/frame_layout.h"
 
 namespace tintwell_tools {
-
-struct MatrixName {
-  int32_t selector;
-  const char* name;
-  const char* description;
-};
-
-// The four colour matrices by their command-line names, in selector order.
-extern const MatrixName kMatrixNames[4];
-const MatrixName* FindMatrix(const std::string& name);
 
 enum class Command { kDemo, kDecode, kEncode, kHelp, kVersion };
 
@@ -31,7 +21,7 @@ struct Options {
   Command command = Command::kDemo;
   bool has_size = false;
   FrameSize size;
-  const MatrixName* matrix = &kMatrixNames[2];  // bt601: untagged video
+  const MatrixName* matrix = DefaultMatrix();
   bool has_matrix = false;
   bool has_frames = false;
   int64_t frames = 0;  // at most this many (ffmpeg's -frames:v)
@@ -50,16 +40,6 @@ struct Options {
 
 // Parses argv; on a usage error returns false with a one-line message.
 bool ParseOptions(int argc, char** argv, Options* options, std::string* error);
-
-// Parses "WxH" (for example 1280x720); false unless both sides are in
-// 1..kMaxSide.
-bool ParseFrameSize(const std::string& text, FrameSize* size);
-
-// Parses "N", "N:D", "N/D" (N and D in 1..INT32_MAX) or a decimal such as
-// 29.97 (the NTSC rates 23.976, 29.97, 59.94 ... as N*1000:1001).
-bool ParseFrameRate(const std::string& text, FrameRate* rate);
-
-void PrintUsage();
 
 }  // namespace tintwell_tools
 
