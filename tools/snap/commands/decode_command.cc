@@ -1,6 +1,6 @@
-// tintwell-snap decode: raw planar 4:2:0 frames or a y4m stream to BMP
-// snapshots, each written whole or not at all.
-#include <cinttypes>
+// tintwell-snap decode: raw planar 4:2:0 frames or a y4m stream to BMP or
+// PNG snapshots, each written whole or not at all, or to raw packed BGRA
+// or BGR frames in one output.
 #include <cstdio>
 #include <string>
 
@@ -36,18 +36,77 @@ const MatrixName* ChooseMatrix(const Options& options, const Y4mHeader* y4m,
   return options.matrix;
 }
 
-// What decode writes: BMP or PNG snapshots, by the output's name, or raw
-// packed frames to one output, by -pix_fmt or a .bgra or .bgr name.
-enum class Output { kBmp, kPng, kBgra, kBgr24 };
-
-Output ChooseOutput(const Options& options) {
-  if (options.pix_fmt == "bgra") return Output::kBgra;
-  if (options.pix_fmt == "bgr24") return Output::kBgr24;
+// BMP or PNG snapshots, by the output's name, or raw packed frames to one
+// output, by -pix_fmt or a .bgra or .bgr name.
+OutputFormat ChooseOutput(const Options& options) {
+  if (options.pix_fmt == "bgra") return OutputFormat::kBgra;
+  if (options.pix_fmt == "bgr24") return OutputFormat::kBgr24;
   const std::string ext = Extension(options.output);
-  if (ext == ".png") return Output::kPng;
-  if (ext == ".bgra") return Output::kBgra;
-  if (ext == ".bgr") return Output::kBgr24;
-  return Output::kBmp;
+  if (ext == ".png") return OutputFormat::kPng;
+  if (ext == ".bgra") return OutputFormat::kBgra;
+  if (ext == ".bgr") return OutputFormat::kBgr24;
+  return OutputFormat::kBmp;
+}
+
+// Checks what the output allows before the input is opened: raw frames
+// need an output, snapshots a name pattern that fits the frames asked for.
+// Returns 0, or the exit status after the message.
+int CheckOutput(const Options& options, OutputFormat format,
+                SnapshotNames* names) {
+  const std::string& input = options.inputs[0];
+  std::string error;
+  if (!IsSnapshot(format)) {
+    if (options.output.empty()) {
+      return UsageError(std::string("raw ") +
+                        (format == OutputFormat::kBgra ? "bgra" : "bgr24") +
+                        " frames need -o OUTPUT (- for standard output)");
+    }
+    if (SameFile(options.output, input)) {
+      return Fail("output " + QuotedOutput(options.output) +
+                  " is also the input");
+    }
+    return 0;
+  }
+  if (format == OutputFormat::kPng && !CanWritePng()) {
+    return UsageError("this tintwell-snap was built without PNG support");
+  }
+  if (!names->Parse(options.output, input, &error,
+                    format == OutputFormat::kPng ? ".png" : ".bmp")) {
+    return UsageError(error);
+  }
+  if (!names->numbered() && !names->in_place() &&
+      !(options.has_frames && options.frames == 1)) {
+    return UsageError("-o " + QuotedOutput(options.output) +
+                      " names one file; give --frames 1, or a pattern "
+                      "such as -o f-%04d.bmp for several frames");
+  }
+  return 0;
+}
+
+std::unique_ptr<FrameSink> MakeSink(const Options& options, OutputFormat format,
+                                    const SnapshotNames& names,
+                                    FrameSize size) {
+  if (!IsSnapshot(format)) {
+    StreamSinkSettings settings;
+    settings.format = format;
+    settings.size = size;
+    settings.overwrite = options.overwrite;
+    return MakeStreamSink(options.output, settings);
+  }
+  // Snapshot numbers: the frame's own, or counted from --start-number. Both
+  // are bounded, so no sum of them can overflow.
+  const int64_t offset =
+      options.has_start_number ? options.start_number - options.start : 0;
+  return MakeSnapshotSink(names, offset, size, options.inputs[0],
+                          options.overwrite, format);
+}
+
+void WarnOfInterlacing(const FrameSource& source) {
+  const Y4mHeader* y4m = source.y4m();
+  if (y4m != nullptr && !y4m->interlacing.empty()) {
+    Warn(source.name() + " is interlaced (" + y4m->interlacing +
+         "): its frames are decoded as the woven frames they are stored as");
+  }
 }
 
 }  // namespace
@@ -55,74 +114,30 @@ Output ChooseOutput(const Options& options) {
 int RunDecode(const Options& options) {
   if (options.inputs.size() != 1) {
     return UsageError(
-        "decode takes one input (a file, or - for standard "
-        "input)");
+        "decode takes one input (a file, or - for standard input)");
   }
-  const std::string& path = options.inputs[0];
-  std::string error;
-  const Output output = ChooseOutput(options);
-  const bool raw = output == Output::kBgra || output == Output::kBgr24;
+  const OutputFormat format = ChooseOutput(options);
   SnapshotNames names;
-  if (raw) {
-    if (options.output.empty()) {
-      return UsageError(
-          "raw " + std::string(output == Output::kBgra ? "bgra" : "bgr24") +
-          " frames need -o OUTPUT (- for standard output)");
-    }
-  } else {
-    if (output == Output::kPng && !CanWritePng()) {
-      return UsageError("this tintwell-snap was built without PNG support");
-    }
-    if (!names.Parse(options.output, path, &error,
-                     output == Output::kPng ? ".png" : ".bmp")) {
-      return UsageError(error);
-    }
-    if (!names.numbered() && !names.in_place() &&
-        !(options.has_frames && options.frames == 1)) {
-      return UsageError("-o " + QuotedOutput(options.output) +
-                        " names one file; give --frames 1, or a pattern "
-                        "such as -o f-%04d.bmp for several frames");
-    }
-  }
-  if (raw && SameFile(options.output, path)) {
-    return Fail("output " + QuotedOutput(options.output) +
-                " is also the input");
-  }
+  if (const int status = CheckOutput(options, format, &names)) return status;
 
+  std::string error;
   bool usage_error = false;
   std::unique_ptr<FrameSource> source = OpenPlanarSource(
-      path, options.has_size ? &options.size : nullptr, &error, &usage_error);
+      options.inputs[0], options.has_size ? &options.size : nullptr, &error,
+      &usage_error);
   if (source == nullptr) return usage_error ? UsageError(error) : Fail(error);
+  WarnOfInterlacing(*source);
   const Y4mHeader* y4m = source->y4m();
-  if (y4m != nullptr && !y4m->interlacing.empty()) {
-    Warn(source->name() + " is interlaced (" + y4m->interlacing +
-         "): its frames are decoded as the woven frames they are stored as");
-  }
   std::string why;
   const MatrixName* matrix = ChooseMatrix(options, y4m, &why);
 
-  // Snapshot numbers: the frame's own, or counted from --start-number. Both
-  // are bounded, so no sum below can overflow.
-  const int64_t offset =
-      options.has_start_number ? options.start_number - options.start : 0;
-  std::unique_ptr<FrameSink> sink;
-  if (raw) {
-    PlanarSinkSettings settings;
-    settings.size = source->size();
-    settings.bgra = output == Output::kBgra;
-    settings.bgr24 = output == Output::kBgr24;
-    settings.overwrite = options.overwrite;
-    sink = MakePlanarSink(options.output, settings);
-  } else {
-    sink = MakeSnapshotSink(
-        names, offset, source->size(), path, options.overwrite,
-        output == Output::kPng ? SnapshotFormat::kPng : SnapshotFormat::kBmp);
-  }
+  std::unique_ptr<FrameSink> sink =
+      MakeSink(options, format, names, source->size());
   PlanarToBgra convert(source->size(), matrix->selector);
-  FrameSelection selection{options.start,
-                           options.has_frames ? options.frames : -1};
-  LoopResult result;
+  const FrameSelection selection{options.start,
+                                 options.has_frames ? options.frames : -1};
   const FrameRate rate = y4m != nullptr ? y4m->rate : FrameRate{0, 0};
+  LoopResult result;
   if (const int status = RunFrameLoop(*source, convert, *sink, selection,
                                       "decode", rate, options.quiet, &result)) {
     return status;

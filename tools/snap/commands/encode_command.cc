@@ -57,52 +57,60 @@ const char* MatrixFamily(const MatrixName& m) {
              : "bt601";
 }
 
+// The output's name: -o as given, or without -o (or with -o naming a
+// directory) the first input's name with the format's extension. Returns
+// 0, or the exit status after the message.
+int NameOutput(const Options& options, OutputFormat format,
+               std::string* output) {
+  const std::string& first = options.inputs[0];
+  if (options.output.empty() && first == "-") {
+    return UsageError(
+        "encode of standard input needs -o OUTPUT (- for standard output)");
+  }
+  const char* ext = format == OutputFormat::kY4m ? ".y4m" : ".yuv";
+  *output = options.output;
+  if (output->empty()) {
+    *output = WithoutExtension(first) + ext;
+  } else if (*output != "-" && IsDirectory(*output)) {
+    if (first == "-") {
+      return UsageError("-o " + QuotedOutput(*output) +
+                        " is a directory: standard input has no name to name "
+                        "the output by");
+    }
+    *output += (EndsWithSeparator(*output) ? "" : "/") +
+               WithoutExtension(LastComponent(first)) + ext;
+  }
+  for (const std::string& input : options.inputs) {
+    if (SameFile(input, *output)) {
+      return Fail("output " + QuotedOutput(*output) + " is also an input");
+    }
+  }
+  if (format == OutputFormat::kY4m) return 0;
+  const std::string extension = Extension(*output);
+  for (const ForeignExtension& f : kForeignExtensions) {
+    if (extension == f.extension) {
+      return UsageError(QuotedOutput(*output) + " names " + f.format +
+                        ", which encode does not write: it writes raw 4:2:0 "
+                        "(.yuv, or any other name) or y4m (.y4m, or --y4m)");
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunEncode(const Options& options) {
   if (options.inputs.empty()) {
     return UsageError(
-        "encode needs an input (files, or - for raw BGRA "
-        "frames on standard input)");
+        "encode needs an input (files, or - for raw BGRA frames on standard "
+        "input)");
   }
-  const bool y4m = options.y4m || HasExtension(options.output, ".y4m");
-  if (options.output.empty() && options.inputs[0] == "-") {
-    return UsageError(
-        "encode of standard input needs -o OUTPUT (- for "
-        "standard output)");
-  }
-  // Without -o, or with -o naming a directory, the output is named after
-  // the first input.
-  const char* ext = y4m ? ".y4m" : ".yuv";
-  std::string output = options.output;
-  if (output.empty()) {
-    output = WithoutExtension(options.inputs[0]) + ext;
-  } else if (output != "-" && IsDirectory(output)) {
-    if (options.inputs[0] == "-") {
-      return UsageError("-o " + QuotedOutput(output) +
-                        " is a directory: "
-                        "standard input has no name to name the output by");
-    }
-    output = output + (EndsWithSeparator(output) ? "" : "/") +
-             WithoutExtension(LastComponent(options.inputs[0])) + ext;
-  }
-  for (const std::string& input : options.inputs) {
-    if (SameFile(input, output)) {
-      return Fail("output " + QuotedOutput(output) + " is also an input");
-    }
-  }
-
-  if (!y4m) {
-    const std::string ext = Extension(output);
-    for (const ForeignExtension& f : kForeignExtensions) {
-      if (ext == f.extension) {
-        return UsageError(QuotedOutput(output) + " names " + f.format +
-                          ", which encode does not write: it writes raw "
-                          "4:2:0 (.yuv, or any other name) or y4m (.y4m, or "
-                          "--y4m)");
-      }
-    }
-  }
+  const OutputFormat format =
+      options.y4m || HasExtension(options.output, ".y4m")
+          ? OutputFormat::kY4m
+          : OutputFormat::kYuv420;
+  std::string output;
+  if (const int status = NameOutput(options, format, &output)) return status;
   std::string error;
   bool usage_error = false;
   std::unique_ptr<FrameSource> source = OpenBgraSequence(
@@ -110,21 +118,22 @@ int RunEncode(const Options& options) {
       &usage_error);
   if (source == nullptr) return usage_error ? UsageError(error) : Fail(error);
 
-  PlanarSinkSettings settings;
-  settings.y4m = y4m;
+  StreamSinkSettings settings;
+  settings.format = format;
   settings.size = source->size();
   settings.rate = options.rate;
   settings.full_range = FullRange(*options.matrix);
   settings.matrix = MatrixFamily(*options.matrix);
   settings.overwrite = options.overwrite;
-  std::unique_ptr<FrameSink> sink = MakePlanarSink(output, settings);
+  std::unique_ptr<FrameSink> sink = MakeStreamSink(output, settings);
   BgraToPlanar convert(source->size(), options.matrix->selector);
-  FrameSelection selection{options.start,
-                           options.has_frames ? options.frames : -1};
+  const FrameSelection selection{options.start,
+                                 options.has_frames ? options.frames : -1};
+  const FrameRate rate =
+      format == OutputFormat::kY4m ? options.rate : FrameRate{0, 0};
   LoopResult result;
-  if (const int status = RunFrameLoop(
-          *source, convert, *sink, selection, "encode",
-          y4m ? options.rate : FrameRate{0, 0}, options.quiet, &result)) {
+  if (const int status = RunFrameLoop(*source, convert, *sink, selection,
+                                      "encode", rate, options.quiet, &result)) {
     return status;
   }
   if (!options.quiet) {

@@ -1,6 +1,6 @@
-// Where frames go. Each kind of output (raw 4:2:0 or y4m to a file or
-// standard output, BMP snapshots) is a FrameSink; every file it writes is
-// written whole or not at all.
+// Where frames go. Each kind of output (raw 4:2:0, y4m or raw packed
+// BGRA or BGR frames to a file or standard output, BMP or PNG snapshots)
+// is a FrameSink; every file it writes is written whole or not at all.
 #ifndef TINTWELL_TOOLS_SNAP_SINKS_FRAME_SINK_H_
 #define TINTWELL_TOOLS_SNAP_SINKS_FRAME_SINK_H_
 
@@ -33,12 +33,17 @@ class FrameSink {
   virtual std::string Describe() const = 0;
 };
 
-struct PlanarSinkSettings {
-  bool y4m = false;
-  // Decode's raw packed outputs: frames as they come (BGRA), or narrowed
-  // to BGR.
-  bool bgra = false;
-  bool bgr24 = false;
+// What a command writes: one stream of raw 4:2:0 frames, y4m or raw
+// packed frames (BGRA as decoded, or narrowed to BGR), or one BMP or PNG
+// snapshot per frame.
+enum class OutputFormat { kYuv420, kY4m, kBgra, kBgr24, kBmp, kPng };
+
+inline bool IsSnapshot(OutputFormat format) {
+  return format == OutputFormat::kBmp || format == OutputFormat::kPng;
+}
+
+struct StreamSinkSettings {
+  OutputFormat format = OutputFormat::kYuv420;  // any but the snapshots
   FrameSize size;
   FrameRate rate;
   bool full_range = false;
@@ -48,16 +53,14 @@ struct PlanarSinkSettings {
 
 // Raw 4:2:0 frames, a y4m stream, or raw BGRA or BGR frames, to a file or
 // standard output ("-").
-std::unique_ptr<FrameSink> MakePlanarSink(const std::string& path,
-                                          const PlanarSinkSettings& settings);
+std::unique_ptr<FrameSink> MakeStreamSink(const std::string& path,
+                                          const StreamSinkSettings& settings);
 
-enum class SnapshotFormat { kBmp, kPng };
-
-// One BMP or PNG snapshot per BGRA frame, named by `names` from the
-// frame's number plus `number_offset`; none may replace `input`.
+// One BMP or PNG snapshot (by `format`) per BGRA frame, named by `names`
+// from the frame's number plus `number_offset`; none may replace `input`.
 std::unique_ptr<FrameSink> MakeSnapshotSink(
     const SnapshotNames& names, int64_t number_offset, FrameSize size,
-    const std::string& input, bool overwrite, SnapshotFormat format);
+    const std::string& input, bool overwrite, OutputFormat format);
 
 // True when PNG snapshots can be written (the tool was built with libpng).
 bool CanWritePng();

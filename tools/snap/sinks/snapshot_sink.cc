@@ -24,7 +24,7 @@ class SnapshotSink : public FrameSink {
  public:
   SnapshotSink(const SnapshotNames& names, int64_t number_offset,
                FrameSize size, const std::string& input, bool overwrite,
-               SnapshotFormat format)
+               OutputFormat format)
       : names_(names),
         offset_(number_offset),
         size_(size),
@@ -45,7 +45,7 @@ class SnapshotSink : public FrameSink {
     if (!CheckOne(number, error)) return false;
     const std::string name = names_.Name(number + offset_);
     const bool written =
-        format_ == SnapshotFormat::kPng
+        format_ == OutputFormat::kPng
             ? WritePng(name, frame, size_, overwrite_ || names_.in_place(),
                        error)
             : WriteSnapshot(name, frame, size_, overwrite_ || names_.in_place(),
@@ -90,7 +90,7 @@ class SnapshotSink : public FrameSink {
   FrameSize size_;
   std::string input_;
   bool overwrite_;
-  SnapshotFormat format_;
+  OutputFormat format_;
   int64_t written_ = 0;
   std::string first_, last_;
 };
@@ -99,7 +99,7 @@ class SnapshotSink : public FrameSink {
 
 std::unique_ptr<FrameSink> MakeSnapshotSink(
     const SnapshotNames& names, int64_t number_offset, FrameSize size,
-    const std::string& input, bool overwrite, SnapshotFormat format) {
+    const std::string& input, bool overwrite, OutputFormat format) {
   return std::make_unique<SnapshotSink>(names, number_offset, size, input,
                                         overwrite, format);
 }

@@ -13,9 +13,9 @@
 namespace tintwell_tools {
 namespace {
 
-class PlanarSink : public FrameSink {
+class StreamSink : public FrameSink {
  public:
-  PlanarSink(const std::string& path, const PlanarSinkSettings& settings)
+  StreamSink(const std::string& path, const StreamSinkSettings& settings)
       : path_(path), settings_(settings) {}
 
   bool CheckTargets(int64_t, int64_t, std::string* error) override {
@@ -26,7 +26,7 @@ class PlanarSink : public FrameSink {
   bool Write(const std::vector<uint8_t>& in, int64_t,
              std::string* error) override {
     const std::vector<uint8_t>* frame = &in;
-    if (settings_.bgr24) {
+    if (settings_.format == OutputFormat::kBgr24) {
       packed_.resize(BgrFrameBytes(settings_.size));
       const FrameSize s = settings_.size;
       if (BGRAToBGR(packed_.data(), s.width, s.height, in.data(), s.width,
@@ -42,15 +42,14 @@ class PlanarSink : public FrameSink {
         return false;
       }
       begun_ = true;
-      if (settings_.y4m) {
+      if (y4m()) {
         const std::string header =
             Y4mHeaderLine(settings_.size, settings_.rate, settings_.full_range,
                           settings_.matrix);
         if (!Put(header.data(), header.size(), error)) return false;
       }
     }
-    if ((settings_.y4m &&
-         !Put(kY4mFrameLine, sizeof kY4mFrameLine - 1, error)) ||
+    if ((y4m() && !Put(kY4mFrameLine, sizeof kY4mFrameLine - 1, error)) ||
         !Put(frame->data(), frame->size(), error)) {
       return false;
     }
@@ -72,13 +71,21 @@ class PlanarSink : public FrameSink {
   }
 
   std::string Describe() const override {
-    return QuotedOutput(path_) + (settings_.y4m     ? " (y4m)"
-                                  : settings_.bgr24 ? " (raw bgr24)"
-                                  : settings_.bgra  ? " (raw bgra)"
-                                                    : "");
+    switch (settings_.format) {
+      case OutputFormat::kY4m:
+        return QuotedOutput(path_) + " (y4m)";
+      case OutputFormat::kBgr24:
+        return QuotedOutput(path_) + " (raw bgr24)";
+      case OutputFormat::kBgra:
+        return QuotedOutput(path_) + " (raw bgra)";
+      default:
+        return QuotedOutput(path_);
+    }
   }
 
  private:
+  bool y4m() const { return settings_.format == OutputFormat::kY4m; }
+
   bool Put(const void* data, size_t bytes, std::string* error) {
     if (std::fwrite(data, 1, bytes, out_.stream()) == bytes) return true;
     *error =
@@ -87,7 +94,7 @@ class PlanarSink : public FrameSink {
   }
 
   std::string path_;
-  PlanarSinkSettings settings_;
+  StreamSinkSettings settings_;
   ReplacingOutput out_;
   std::vector<uint8_t> packed_;
   bool begun_ = false;
@@ -97,9 +104,9 @@ class PlanarSink : public FrameSink {
 
 }  // namespace
 
-std::unique_ptr<FrameSink> MakePlanarSink(const std::string& path,
-                                          const PlanarSinkSettings& settings) {
-  return std::make_unique<PlanarSink>(path, settings);
+std::unique_ptr<FrameSink> MakeStreamSink(const std::string& path,
+                                          const StreamSinkSettings& settings) {
+  return std::make_unique<StreamSink>(path, settings);
 }
 
 }  // namespace tintwell_tools
