@@ -46,33 +46,43 @@ void RowToBgra(const BmpHeader& h, const uint8_t* src, uint8_t* dst) {
   }
 }
 
-}  // namespace
+// What the file and info headers say, before the channels are placed.
+struct InfoHeader {
+  uint32_t data_offset = 0;
+  uint32_t info_bytes = 0;
+  int32_t width = 0;
+  int64_t height = 0;  // the number of rows
+  bool top_down = false;
+  uint16_t bits = 0;
+  uint32_t compression = 0;
+  uint64_t headers_end = 0;  // where the headers (and masks) end
+};
 
-bool ParseBmpHeader(const uint8_t* f, size_t head_bytes, uint64_t file_bytes,
-                    int max_side, BmpHeader* header, std::string* error) {
+// The file header and the fields of the info header every kind shares.
+bool ParseInfoHeader(const uint8_t* f, size_t head_bytes, uint64_t file_bytes,
+                     int max_side, InfoHeader* info, std::string* error) {
   if (head_bytes < kFileHeaderBytes + kInfoHeaderBytes || f[0] != 'B' ||
       f[1] != 'M') {
     *error = "not a BMP file";
     return false;
   }
-  const uint32_t data_offset = Le32(f + 10);
-  const uint32_t info_bytes = Le32(f + 14);
-  if (info_bytes < kInfoHeaderBytes ||
-      info_bytes > file_bytes - kFileHeaderBytes) {
+  info->data_offset = Le32(f + 10);
+  info->info_bytes = Le32(f + 14);
+  if (info->info_bytes < kInfoHeaderBytes ||
+      info->info_bytes > file_bytes - kFileHeaderBytes) {
     *error =
         "BMP header of an unsupported kind (only Windows BMP headers of "
         "40 bytes or more)";
     return false;
   }
-  const uint8_t* info = f + kFileHeaderBytes;
-  const int32_t width = LeSigned32(info + 4);
-  const int32_t signed_height = LeSigned32(info + 8);
-  const uint16_t planes = Le16(info + 12);
-  const uint16_t bits = Le16(info + 14);
-  const uint32_t compression = Le32(info + 16);
-
-  if (bits != 24 && bits != 32) {
-    *error = "BMP with " + std::to_string(bits) +
+  const uint8_t* p = f + kFileHeaderBytes;
+  info->width = LeSigned32(p + 4);
+  const int32_t signed_height = LeSigned32(p + 8);
+  const uint16_t planes = Le16(p + 12);
+  info->bits = Le16(p + 14);
+  info->compression = Le32(p + 16);
+  if (info->bits != 24 && info->bits != 32) {
+    *error = "BMP with " + std::to_string(info->bits) +
              " bits per pixel; only 24 and 32 are supported";
     return false;
   }
@@ -81,79 +91,109 @@ bool ParseBmpHeader(const uint8_t* f, size_t head_bytes, uint64_t file_bytes,
     return false;
   }
   // A negative height stores rows top-down.
-  const bool top_down = signed_height < 0;
-  const int64_t height = top_down ? -int64_t{signed_height} : signed_height;
-  if (width < 1 || height < 1 || width > max_side || height > max_side) {
-    *error = "BMP of " + std::to_string(width) + "x" + std::to_string(height) +
-             " pixels; each side must be 1.." + std::to_string(max_side);
+  info->top_down = signed_height < 0;
+  info->height = info->top_down ? -int64_t{signed_height} : signed_height;
+  if (info->width < 1 || info->height < 1 || info->width > max_side ||
+      info->height > max_side) {
+    *error = "BMP of " + std::to_string(info->width) + "x" +
+             std::to_string(info->height) + " pixels; each side must be 1.." +
+             std::to_string(max_side);
     return false;
   }
+  info->headers_end = kFileHeaderBytes + info->info_bytes;
+  return true;
+}
 
-  BmpHeader h;
-  uint64_t headers_end = kFileHeaderBytes + info_bytes;
-  if (compression == kCompressionBitFields ||
-      compression == kCompressionAlphaBitFields) {
-    if (bits != 32) {
-      *error = "BMP with bit-field masks on 24-bit pixels";
-      return false;
-    }
-    // The masks follow a 40-byte header, or sit inside a longer one.
-    const size_t masks_at = kFileHeaderBytes + kInfoHeaderBytes;
-    const bool with_alpha = compression == kCompressionAlphaBitFields ||
-                            info_bytes >= kInfoHeaderWithAlpha;
-    const size_t mask_count = with_alpha ? 4 : 3;
-    if (head_bytes < masks_at + 4 * mask_count) {
-      *error = "BMP truncated in its colour masks";
-      return false;
-    }
-    if (info_bytes == kInfoHeaderBytes) headers_end += 4 * mask_count;
-    const uint32_t red = Le32(f + masks_at);
-    const uint32_t green = Le32(f + masks_at + 4);
-    const uint32_t blue = Le32(f + masks_at + 8);
-    const uint32_t alpha = with_alpha ? Le32(f + masks_at + 12) : 0;
-    h.byte_of[0] = MaskByte(blue);
-    h.byte_of[1] = MaskByte(green);
-    h.byte_of[2] = MaskByte(red);
-    h.byte_of[3] = alpha != 0 ? MaskByte(alpha) : -2;
-    h.has_alpha = alpha != 0;
-    bool distinct = true;
-    for (int a = 0; a < 4; ++a) {
-      for (int b = a + 1; b < 4; ++b) {
-        distinct = distinct && h.byte_of[a] != h.byte_of[b];
-      }
-    }
-    if (h.byte_of[0] < 0 || h.byte_of[1] < 0 || h.byte_of[2] < 0 ||
-        h.byte_of[3] == -1 || !distinct) {
-      *error = "BMP with colour masks other than one byte per channel";
-      return false;
-    }
-    if (!h.has_alpha) h.byte_of[3] = 0;
-  } else if (compression != kCompressionNone) {
+// Where B, G, R and A sit in a stored pixel: in order, or where the
+// bit-field masks put them.
+bool ParseChannels(const uint8_t* f, size_t head_bytes, InfoHeader* info,
+                   BmpHeader* h, std::string* error) {
+  const uint32_t compression = info->compression;
+  if (compression == kCompressionNone) return true;
+  if (compression != kCompressionBitFields &&
+      compression != kCompressionAlphaBitFields) {
     *error = "compressed BMP (compression " + std::to_string(compression) +
              "); only uncompressed files are supported";
     return false;
   }
-  if (data_offset < headers_end) {
-    *error = "BMP pixel data offset " + std::to_string(data_offset) +
-             " points inside its headers, which end at byte " +
-             std::to_string(headers_end);
+  if (info->bits != 32) {
+    *error = "BMP with bit-field masks on 24-bit pixels";
     return false;
   }
+  // The masks follow a 40-byte header, or sit inside a longer one.
+  const size_t masks_at = kFileHeaderBytes + kInfoHeaderBytes;
+  const bool with_alpha = compression == kCompressionAlphaBitFields ||
+                          info->info_bytes >= kInfoHeaderWithAlpha;
+  const size_t mask_count = with_alpha ? 4 : 3;
+  if (head_bytes < masks_at + 4 * mask_count) {
+    *error = "BMP truncated in its colour masks";
+    return false;
+  }
+  if (info->info_bytes == kInfoHeaderBytes) {
+    info->headers_end += 4 * mask_count;
+  }
+  const uint32_t red = Le32(f + masks_at);
+  const uint32_t green = Le32(f + masks_at + 4);
+  const uint32_t blue = Le32(f + masks_at + 8);
+  const uint32_t alpha = with_alpha ? Le32(f + masks_at + 12) : 0;
+  h->byte_of[0] = MaskByte(blue);
+  h->byte_of[1] = MaskByte(green);
+  h->byte_of[2] = MaskByte(red);
+  h->byte_of[3] = alpha != 0 ? MaskByte(alpha) : -2;
+  h->has_alpha = alpha != 0;
+  bool distinct = true;
+  for (int a = 0; a < 4; ++a) {
+    for (int b = a + 1; b < 4; ++b) {
+      distinct = distinct && h->byte_of[a] != h->byte_of[b];
+    }
+  }
+  if (h->byte_of[0] < 0 || h->byte_of[1] < 0 || h->byte_of[2] < 0 ||
+      h->byte_of[3] == -1 || !distinct) {
+    *error = "BMP with colour masks other than one byte per channel";
+    return false;
+  }
+  if (!h->has_alpha) h->byte_of[3] = 0;
+  return true;
+}
 
-  // Stored rows are padded to a multiple of 4 bytes.
-  h.bytes_per_pixel = bits / 8;
-  h.row_bytes = (static_cast<size_t>(width) * h.bytes_per_pixel + 3) / 4 * 4;
-  const uint64_t pixel_bytes = uint64_t{h.row_bytes} * uint64_t(height);
-  if (data_offset > file_bytes || file_bytes - data_offset < pixel_bytes) {
+// The rows: after the headers, padded to 4 bytes, all inside the file.
+bool PlacePixels(const InfoHeader& info, uint64_t file_bytes, BmpHeader* h,
+                 std::string* error) {
+  if (info.data_offset < info.headers_end) {
+    *error = "BMP pixel data offset " + std::to_string(info.data_offset) +
+             " points inside its headers, which end at byte " +
+             std::to_string(info.headers_end);
+    return false;
+  }
+  h->bytes_per_pixel = info.bits / 8;
+  h->row_bytes =
+      (static_cast<size_t>(info.width) * h->bytes_per_pixel + 3) / 4 * 4;
+  const uint64_t pixel_bytes = uint64_t{h->row_bytes} * uint64_t(info.height);
+  if (info.data_offset > file_bytes ||
+      file_bytes - info.data_offset < pixel_bytes) {
     *error = "BMP truncated: " + std::to_string(file_bytes) +
-             " bytes hold fewer than the " + std::to_string(height) +
+             " bytes hold fewer than the " + std::to_string(info.height) +
              " rows its header announces";
     return false;
   }
-  h.width = width;
-  h.height = static_cast<int>(height);
-  h.top_down = top_down;
-  h.data_offset = data_offset;
+  h->width = info.width;
+  h->height = static_cast<int>(info.height);
+  h->top_down = info.top_down;
+  h->data_offset = info.data_offset;
+  return true;
+}
+
+}  // namespace
+
+bool ParseBmpHeader(const uint8_t* f, size_t head_bytes, uint64_t file_bytes,
+                    int max_side, BmpHeader* header, std::string* error) {
+  InfoHeader info;
+  BmpHeader h;
+  if (!ParseInfoHeader(f, head_bytes, file_bytes, max_side, &info, error) ||
+      !ParseChannels(f, head_bytes, &info, &h, error) ||
+      !PlacePixels(info, file_bytes, &h, error)) {
+    return false;
+  }
   *header = h;
   return true;
 }

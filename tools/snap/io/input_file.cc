@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "io/native_path.h"
+#include "io/path_names.h"
 #include "report/messages.h"
 
 namespace tintwell_tools {
@@ -55,13 +56,10 @@ bool InputFile::Open(const std::string& path, std::string* error) {
     return true;
   }
   fs::path native;
-  if (!NativePath(path, &native)) {
-    *error = "input name " + name_ + " is not valid text";
-    return false;
-  }
+  fs::file_status status;
+  if (!LookUpName(path, "input", &native, &status, error)) return false;
   std::error_code ec;
-  const fs::file_status status = fs::status(native, ec);
-  if (ec || !fs::exists(status)) {
+  if (!fs::exists(status)) {
     const bool dangling = fs::is_symlink(fs::symlink_status(native, ec)) && !ec;
     *error = "cannot open " + name_ + ": " +
              (dangling ? std::string("it is a symbolic link to a missing file")

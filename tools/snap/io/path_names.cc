@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "io/native_path.h"
+#include "report/messages.h"
 
 namespace tintwell_tools {
 namespace {
@@ -16,6 +17,19 @@ size_t NameStart(const std::string& path) {
 }
 
 }  // namespace
+
+bool LookUpName(const std::string& path, const char* role,
+                std::filesystem::path* native,
+                std::filesystem::file_status* status, std::string* error) {
+  if (!NativePath(path, native)) {
+    *error =
+        std::string(role) + " name '" + Escaped(path) + "' is not valid text";
+    return false;
+  }
+  std::error_code ec;
+  *status = std::filesystem::status(*native, ec);
+  return true;
+}
 
 std::string LastComponent(const std::string& path) {
   return path.substr(NameStart(path));

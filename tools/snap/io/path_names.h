@@ -3,9 +3,17 @@
 #ifndef TINTWELL_TOOLS_SNAP_IO_PATH_NAMES_H_
 #define TINTWELL_TOOLS_SNAP_IO_PATH_NAMES_H_
 
+#include <filesystem>
 #include <string>
 
 namespace tintwell_tools {
+
+// The native form of a name from the command line (see native_path.h) and
+// what is at it now (not_found when nothing is). False, with "<role> name
+// '...' is not valid text", when the name cannot name a file.
+bool LookUpName(const std::string& path, const char* role,
+                std::filesystem::path* native,
+                std::filesystem::file_status* status, std::string* error);
 
 // "shots/clip.yuv" -> "clip.yuv".
 std::string LastComponent(const std::string& path);

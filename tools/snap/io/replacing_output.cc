@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "io/native_path.h"
+#include "io/path_names.h"
 #include "report/messages.h"
 
 #if defined(_WIN32)
@@ -218,51 +219,69 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
   if (!CheckTarget(path, overwrite, error)) return false;
   target_ = path;
   overwrite_ = overwrite;
-  if (path == "-") {
-    if (writer != Writer::kStream) {
-      *error = "BMP snapshots cannot go to standard output";
-      return false;
-    }
-    UseBinaryMode(stdout);
-    stream_ = stdout;
-    to_stdout_ = true;
-    begun_ = true;
-    return true;
-  }
+  if (path == "-") return BeginStandardOutput(writer, error);
   fs::path native;
-  if (!NativePath(path, &native)) {
-    *error = "output name " + QuotedOutput(path) + " is not valid text";
-    return false;
-  }
-  std::error_code ec;
-  const fs::file_status status = fs::status(native, ec);
+  fs::file_status status;
+  if (!LookUpName(path, "output", &native, &status, error)) return false;
   if (fs::exists(status) &&
       (!fs::is_regular_file(status) || IsDeviceName(path))) {
-    if (fs::is_directory(status)) {
-      *error = "cannot write " + QuotedOutput(path) + ": it is a directory";
-      return false;
-    }
-    // A device or FIFO is written where it is: it has no bytes to keep.
-    if (writer == Writer::kStream) {
-      stream_ = OpenFile(native, "wb");
-      if (stream_ == nullptr) {
-        *error =
-            "cannot open " + QuotedOutput(path) + ": " + SystemError(errno);
-        return false;
-      }
-    } else if (!ToLibraryPath(native, &library_path_)) {
-      *error = "output name " + QuotedOutput(path) + " is not valid text";
-      return false;
-    }
-    begun_ = true;
-    return true;
+    return BeginInPlace(native, status, writer, error);
   }
+  int fd = -1;
+  if (!ChooseFinalTarget(native, status, error) ||
+      !CreateTemporaryFile(&fd, error)) {
+    return false;
+  }
+  begun_ = true;
+  return OpenTemporaryFile(fd, writer, error);
+}
+
+bool ReplacingOutput::BeginStandardOutput(Writer writer, std::string* error) {
+  if (writer != Writer::kStream) {
+    *error = "BMP snapshots cannot go to standard output";
+    return false;
+  }
+  UseBinaryMode(stdout);
+  stream_ = stdout;
+  to_stdout_ = true;
+  begun_ = true;
+  return true;
+}
+
+// A device or FIFO is written where it is: it has no bytes to keep.
+bool ReplacingOutput::BeginInPlace(const fs::path& native,
+                                   const fs::file_status& status, Writer writer,
+                                   std::string* error) {
+  if (fs::is_directory(status)) {
+    *error = "cannot write " + QuotedOutput(target_) + ": it is a directory";
+    return false;
+  }
+  if (writer == Writer::kStream) {
+    stream_ = OpenFile(native, "wb");
+    if (stream_ == nullptr) {
+      *error =
+          "cannot open " + QuotedOutput(target_) + ": " + SystemError(errno);
+      return false;
+    }
+  } else if (!ToLibraryPath(native, &library_path_)) {
+    *error = "output name " + QuotedOutput(target_) + " is not valid text";
+    return false;
+  }
+  begun_ = true;
+  return true;
+}
+
+// The file to replace (the one a symbolic link names; the link stays), and
+// the mode and owner the finished file gets.
+bool ReplacingOutput::ChooseFinalTarget(const fs::path& native,
+                                        const fs::file_status& status,
+                                        std::string* error) {
+  std::error_code ec;
   final_ = native;
   if (fs::is_symlink(fs::symlink_status(native, ec))) {
-    // Replace the file the link names, and keep the link.
     final_ = fs::canonical(native, ec);
     if (ec) {
-      *error = "cannot write " + QuotedOutput(path) + ": " + ec.message();
+      *error = "cannot write " + QuotedOutput(target_) + ": " + ec.message();
       return false;
     }
   }
@@ -278,47 +297,54 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
     }
 #endif
   }
+  return true;
+}
+
+// Creates the temporary file beside the final target, private until it is
+// complete and registered for the signal handler before any signal can end
+// the run.
+bool ReplacingOutput::CreateTemporaryFile(int* fd, std::string* error) {
   const fs::path dir =
       final_.has_parent_path() ? final_.parent_path() : fs::path(".");
-  int fd = -1;
   int open_error = 0;
   {
-    // The temporary file is private until it is complete, and registered
-    // for the signal handler before any signal can end the run.
     SignalsBlocked blocked;
-    for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < kTemporaryNameTries && *fd < 0; ++attempt) {
       temp_ = dir / TemporaryName(attempt);
-      fd = CreateExclusive(temp_);
+      *fd = CreateExclusive(temp_);
       open_error = errno;
-      if (fd < 0 && open_error != EEXIST) break;
+      if (*fd < 0 && open_error != EEXIST) break;
     }
-    if (fd >= 0) RegisterTemp(temp_);
+    if (*fd >= 0) RegisterTemp(temp_);
   }
-  if (fd < 0) {
-    const std::string where = dir.u8string();
-    // Where the directory refuses new files, say so: the target itself
-    // may well be writable.
-    const bool directory_refuses =
-        open_error == EACCES || open_error == EPERM || open_error == EROFS;
-    *error = directory_refuses
-                 ? "cannot create a temporary file in '" + Escaped(where) +
-                       "' for " + QuotedOutput(path) +
-                       " (outputs are written whole beside their target, "
-                       "then renamed over it): " +
-                       SystemError(open_error)
-                 : "cannot write " + QuotedOutput(path) + ": " +
-                       SystemError(open_error);
-    temp_.clear();
-    return false;
-  }
-  begun_ = true;
+  if (*fd >= 0) return true;
+  // Where the directory refuses new files, say so: the target itself may
+  // well be writable.
+  const bool directory_refuses =
+      open_error == EACCES || open_error == EPERM || open_error == EROFS;
+  *error = directory_refuses
+               ? "cannot create a temporary file in '" +
+                     Escaped(dir.u8string()) + "' for " +
+                     QuotedOutput(target_) +
+                     " (outputs are written whole beside their target, "
+                     "then renamed over it): " +
+                     SystemError(open_error)
+               : "cannot write " + QuotedOutput(target_) + ": " +
+                     SystemError(open_error);
+  temp_.clear();
+  return false;
+}
+
+// Hands the temporary file's descriptor to the writer.
+bool ReplacingOutput::OpenTemporaryFile(int fd, Writer writer,
+                                        std::string* error) {
   if (writer == Writer::kStream) {
     stream_ = StreamOf(fd);
     if (stream_ == nullptr) {
       const int e = errno;
       CloseDescriptor(fd);
       Abandon();
-      *error = "cannot write " + QuotedOutput(path) + ": " + SystemError(e);
+      *error = "cannot write " + QuotedOutput(target_) + ": " + SystemError(e);
       return false;
     }
     return true;

@@ -1,7 +1,8 @@
 // Outputs that are never half-written. A file output is written to a
 // temporary file in the target's directory and renamed over the target only
-// when it is complete; on a failure, or when SIGINT or SIGTERM ends the run,
-// the temporary file is removed and an existing target keeps its bytes.
+// when it is complete; on a failure, or when SIGINT, SIGTERM or SIGHUP ends
+// the run, the temporary file is removed and an existing target keeps its
+// bytes.
 // Standard output ("-") and files that are not regular files (devices,
 // FIFOs) cannot be replaced and are written in place. An existing regular
 // file is replaced only when the run allows it (-y); a hard-linked target
@@ -50,6 +51,15 @@ class ReplacingOutput {
   void Abandon();
 
  private:
+  bool BeginStandardOutput(Writer writer, std::string* error);
+  bool BeginInPlace(const std::filesystem::path& native,
+                    const std::filesystem::file_status& status, Writer writer,
+                    std::string* error);
+  bool ChooseFinalTarget(const std::filesystem::path& native,
+                         const std::filesystem::file_status& status,
+                         std::string* error);
+  bool CreateTemporaryFile(int* fd, std::string* error);
+  bool OpenTemporaryFile(int fd, Writer writer, std::string* error);
   void Reset();
   bool MoveInPlace(std::error_code* ec);
 

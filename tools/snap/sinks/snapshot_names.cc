@@ -40,35 +40,47 @@ bool SnapshotNames::Parse(const std::string& output, const std::string& input,
   const bool into_directory =
       fs::is_directory(status) && !EndsWithSeparator(output);
   const std::string dir = into_directory ? output + "/" : output;
-  const bool from_input = output.empty() || EndsWithSeparator(dir);
-  if (from_input) {
-    if (input == "-") {
-      *error =
-          "standard input has no name to derive snapshot names from; "
-          "give -o PREFIX or a pattern such as -o f-%04d.bmp";
-      return false;
-    }
-    const std::string name =
-        WithoutExtension(output.empty() ? input : LastComponent(input));
-    before_ = dir + name + "-";
-    after_ = extension;
-    width_ = kPrefixDigits;
-    zero_pad_ = true;
+  if (output.empty() || EndsWithSeparator(dir)) {
+    return NameAfterInput(dir, input, extension, error);
+  }
+  if (output.find('%') != std::string::npos) return ParsePattern(output, error);
+  if (HasExtension(output, ".bmp") || HasExtension(output, ".png")) {
+    before_ = output;
+    numbered_ = false;
     return true;
   }
-  if (output.find('%') == std::string::npos) {
-    if (HasExtension(output, ".bmp") || HasExtension(output, ".png")) {
-      before_ = output;
-      numbered_ = false;
-      return true;
-    }
-    before_ = output + "-";
-    after_ = extension;
-    width_ = kPrefixDigits;
-    zero_pad_ = true;
-    return true;
+  NumberAfter(output + "-", extension);
+  return true;
+}
+
+// DIR/NAME-0000.bmp, NAME the input's name without its extension (without
+// a directory, the input's own directory).
+bool SnapshotNames::NameAfterInput(const std::string& dir,
+                                   const std::string& input,
+                                   const char* extension, std::string* error) {
+  if (input == "-") {
+    *error =
+        "standard input has no name to derive snapshot names from; "
+        "give -o PREFIX or a pattern such as -o f-%04d.bmp";
+    return false;
   }
-  // A printf-style pattern, read here rather than handed to printf.
+  NumberAfter(
+      dir + WithoutExtension(dir.empty() ? input : LastComponent(input)) + "-",
+      extension);
+  return true;
+}
+
+void SnapshotNames::NumberAfter(const std::string& prefix,
+                                const char* extension) {
+  before_ = prefix;
+  after_ = extension;
+  width_ = kPrefixDigits;
+  zero_pad_ = true;
+}
+
+// A printf-style pattern, read here rather than handed to printf.
+bool SnapshotNames::ParsePattern(const std::string& output,
+                                 std::string* error) {
   bool has_number = false;
   std::string* text = &before_;
   for (size_t i = 0; i < output.size(); ++i) {

@@ -1,4 +1,5 @@
-// Names of the BMP snapshots decode writes, given by -o in one of four forms:
+// Names of the BMP or PNG snapshots decode writes, given by -o in one of
+// these forms:
 //   shots/f-%04d.bmp  a printf-style frame number (%d, %Nd, %0Nd; %% is %)
 //   shots/f           a prefix: shots/f-0000.bmp, shots/f-0001.bmp, ...
 //   shots/            a directory: shots/NAME-0000.bmp after the input's name
@@ -29,6 +30,11 @@ class SnapshotNames {
   bool in_place() const { return in_place_; }
 
  private:
+  bool NameAfterInput(const std::string& dir, const std::string& input,
+                      const char* extension, std::string* error);
+  void NumberAfter(const std::string& prefix, const char* extension);
+  bool ParsePattern(const std::string& output, std::string* error);
+
   std::string before_;  // text in front of the number
   std::string after_;   // text after it
   int width_ = 0;       // minimum digits
