@@ -10,6 +10,8 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace tintwell_tools {
@@ -54,6 +56,9 @@ int CreateExclusive(const std::filesystem::path& native) {
 }
 
 void UseBinaryMode(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
+
+// Windows names standard output by no path.
+bool IsStandardOutputFile(const std::filesystem::path&) { return false; }
 
 bool ArgumentsToUtf8(int argc, wchar_t** argv, std::vector<std::string>* utf8) {
   utf8->clear();
@@ -140,6 +145,13 @@ int CreateExclusive(const std::filesystem::path& native) {
 }
 
 void UseBinaryMode(std::FILE*) {}
+
+bool IsStandardOutputFile(const std::filesystem::path& native) {
+  struct stat target, out;
+  return ::stat(native.c_str(), &target) == 0 &&
+         ::fstat(STDOUT_FILENO, &out) == 0 && target.st_dev == out.st_dev &&
+         target.st_ino == out.st_ino;
+}
 
 #endif
 

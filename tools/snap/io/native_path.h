@@ -37,6 +37,10 @@ std::FILE* OpenFile(const std::filesystem::path& native, const char* mode);
 // descriptor, or -1 with errno set (EEXIST when the name is taken).
 int CreateExclusive(const std::filesystem::path& native);
 
+// True when `native` is the file standard output writes to (the same
+// device and inode); false where the system cannot tell.
+bool IsStandardOutputFile(const std::filesystem::path& native);
+
 // Standard input or output carries bytes as they are: Windows would
 // otherwise translate line ends.
 void UseBinaryMode(std::FILE* stream);

@@ -31,6 +31,13 @@ bool LookUpName(const std::string& path, const char* role,
   return true;
 }
 
+bool IsWrittenInPlace(const std::filesystem::path& native,
+                      const std::filesystem::file_status& status) {
+  namespace fs = std::filesystem;
+  if (fs::is_regular_file(status)) return IsStandardOutputFile(native);
+  return fs::exists(status) && !fs::is_directory(status);
+}
+
 std::string LastComponent(const std::string& path) {
   return path.substr(NameStart(path));
 }

@@ -15,6 +15,13 @@ bool LookUpName(const std::string& path, const char* role,
                 std::filesystem::path* native,
                 std::filesystem::file_status* status, std::string* error);
 
+// True for an output written where it is rather than replaced: a device,
+// a FIFO or socket, or the regular file that standard output is (as
+// /dev/stdout names it in a redirected run). What the file system says
+// decides, never how the name is spelled.
+bool IsWrittenInPlace(const std::filesystem::path& native,
+                      const std::filesystem::file_status& status);
+
 // "shots/clip.yuv" -> "clip.yuv".
 std::string LastComponent(const std::string& path);
 // "clip.yuv" -> "clip"; only the last path component's extension goes.

@@ -57,6 +57,16 @@ void RegisterTemp(const fs::path& temp) {
 
 void UnregisterTemp() { has_pending_temp.store(false); }
 
+// The signals that end a run and take its temporary file along.
+constexpr int kEndingSignals[] = {
+    SIGINT,
+    SIGTERM,
+#if !defined(_WIN32)
+    SIGHUP,
+    SIGQUIT,
+#endif
+};
+
 #if defined(_WIN32)
 // Windows delivers console signals on a thread of their own; there is no
 // window to close.
@@ -65,16 +75,14 @@ class SignalsBlocked {
   SignalsBlocked() {}
 };
 #else
-// Holds SIGINT, SIGTERM and SIGHUP back while a temporary file is created
-// and registered, so that none can end the run in between.
+// Holds the ending signals back while a temporary file is created and
+// registered, so that none can end the run in between.
 class SignalsBlocked {
  public:
   SignalsBlocked() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
+    for (int s : kEndingSignals) sigaddset(&set, s);
     sigprocmask(SIG_BLOCK, &set, &old_);
   }
   ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
@@ -112,28 +120,10 @@ std::string TemporaryName(int attempt) {
          std::to_string(attempt) + ".tmp";
 }
 
-// Names of devices and of the process's own descriptors (/dev/stdout,
-// /dev/fd/3): written where they are, whatever they lead to.
-bool IsDeviceName(const std::string& path) {
-#if defined(_WIN32)
-  (void)path;
-  return false;
-#else
-  return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/self/fd/", 0) == 0;
-#endif
-}
-
 }  // namespace
 
 void RemoveTemporaryFileOnSignals() {
-  int signals[] = {
-    SIGINT,
-    SIGTERM,
-#if defined(SIGHUP)
-    SIGHUP
-#endif
-  };
-  for (int s : signals) {
+  for (int s : kEndingSignals) {
     if (std::signal(s, RemoveTempAndEnd) == SIG_IGN) std::signal(s, SIG_IGN);
   }
 #if defined(SIGXFSZ)
@@ -143,9 +133,10 @@ void RemoveTemporaryFileOnSignals() {
 
 bool TargetExists(const std::string& path) {
   fs::path native;
-  std::error_code ec;
-  return path != "-" && NativePath(path, &native) &&
-         fs::is_regular_file(fs::status(native, ec));
+  fs::file_status status;
+  std::string error;
+  return path != "-" && LookUpName(path, "output", &native, &status, &error) &&
+         fs::is_regular_file(status) && !IsWrittenInPlace(native, status);
 }
 
 bool WriteWhole(const std::string& path, ReplacingOutput::Writer writer,
@@ -168,14 +159,11 @@ bool WriteWhole(const std::string& path, ReplacingOutput::Writer writer,
 bool CheckTarget(const std::string& path, bool overwrite, std::string* error) {
   if (path == "-") return true;
   fs::path native;
-  if (!NativePath(path, &native)) {
-    *error = "output name " + QuotedOutput(path) + " is not valid text";
-    return false;
-  }
+  fs::file_status status;
+  if (!LookUpName(path, "output", &native, &status, error)) return false;
   std::error_code ec;
   const fs::file_status link = fs::symlink_status(native, ec);
-  if (ec || !fs::exists(link) || IsDeviceName(path)) return true;
-  const fs::file_status status = fs::status(native, ec);
+  if (ec || !fs::exists(link)) return true;
   if (!fs::exists(status)) {
     *error = "cannot write " + QuotedOutput(path) +
              ": it is a symbolic link to a missing file";
@@ -185,7 +173,8 @@ bool CheckTarget(const std::string& path, bool overwrite, std::string* error) {
     *error = "cannot write " + QuotedOutput(path) + ": it is a directory";
     return false;
   }
-  if (fs::is_regular_file(status) && !overwrite) {
+  if (fs::is_regular_file(status) && !overwrite &&
+      !IsWrittenInPlace(native, status)) {
     *error = QuotedOutput(path) + " already exists; give -y to replace it";
     return false;
   }
@@ -224,7 +213,7 @@ bool ReplacingOutput::Begin(const std::string& path, Writer writer,
   fs::file_status status;
   if (!LookUpName(path, "output", &native, &status, error)) return false;
   if (fs::exists(status) &&
-      (!fs::is_regular_file(status) || IsDeviceName(path))) {
+      (fs::is_directory(status) || IsWrittenInPlace(native, status))) {
     return BeginInPlace(native, status, writer, error);
   }
   int fd = -1;
@@ -248,7 +237,8 @@ bool ReplacingOutput::BeginStandardOutput(Writer writer, std::string* error) {
   return true;
 }
 
-// A device or FIFO is written where it is: it has no bytes to keep.
+// A device, FIFO or standard output is written where it is: it has no
+// bytes to keep.
 bool ReplacingOutput::BeginInPlace(const fs::path& native,
                                    const fs::file_status& status, Writer writer,
                                    std::string* error) {
@@ -287,7 +277,10 @@ bool ReplacingOutput::ChooseFinalTarget(const fs::path& native,
   }
   mode_ = NewFileMode();
   if (fs::is_regular_file(status)) {
-    mode_ = static_cast<unsigned>(status.permissions() & fs::perms::mask);
+    // Like a write to the file itself, the replacement drops the set-id
+    // bits.
+    mode_ = static_cast<unsigned>(status.permissions() & fs::perms::mask &
+                                  ~(fs::perms::set_uid | fs::perms::set_gid));
 #if !defined(_WIN32)
     struct stat st;
     if (::stat(final_.c_str(), &st) == 0) {

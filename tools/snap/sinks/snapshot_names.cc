@@ -30,8 +30,7 @@ bool SnapshotNames::Parse(const std::string& output, const std::string& input,
   const fs::file_status status = !output.empty() && NativePath(output, &native)
                                      ? fs::status(native, ec)
                                      : fs::file_status();
-  if (fs::exists(status) && !fs::is_directory(status) &&
-      (!fs::is_regular_file(status) || output.rfind("/dev/", 0) == 0)) {
+  if (IsWrittenInPlace(native, status)) {
     before_ = output;
     numbered_ = false;
     in_place_ = true;
