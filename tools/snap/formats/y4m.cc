@@ -94,10 +94,11 @@ bool ParseY4mHeader(const std::string& parameters, Y4mHeader* header,
         return false;
       }
       header->chroma = value;
-    } else if (token == "XCOLORRANGE=FULL") {
-      header->range = Y4mRange::kFull;
-    } else if (token == "XCOLORRANGE=LIMITED") {
-      header->range = Y4mRange::kLimited;
+    } else if (token.rfind("XCOLORRANGE=", 0) == 0) {
+      header->range_tag = token;
+      header->range = token == "XCOLORRANGE=FULL"      ? Y4mRange::kFull
+                      : token == "XCOLORRANGE=LIMITED" ? Y4mRange::kLimited
+                                                       : Y4mRange::kUnknown;
     } else if (token.rfind("XCOLORMATRIX=", 0) == 0) {
       header->matrix = token.substr(13);
     } else if (token.rfind("XYSCSS=", 0) == 0) {
@@ -124,11 +125,35 @@ bool IsY4mFrameLine(const std::string& line) {
 
 std::string Y4mHeaderLine(FrameSize size, FrameRate rate, bool full_range,
                           const char* matrix) {
-  return std::string(kY4mMagic) + "W" + std::to_string(size.width) + " H" +
-         std::to_string(size.height) + " F" + std::to_string(rate.num) + ":" +
-         std::to_string(rate.den) +
-         " Ip A1:1 C420jpeg XYSCSS=420JPEG XCOLORRANGE=" +
-         (full_range ? "FULL" : "LIMITED") + " XCOLORMATRIX=" + matrix + "\n";
+  const std::string required =
+      std::string(kY4mMagic) + "W" + std::to_string(size.width) + " H" +
+      std::to_string(size.height) + " F" + std::to_string(rate.num) + ":" +
+      std::to_string(rate.den) + " Ip";
+  // The optional tags in the order they are written, each with its rank
+  // in dropping: XYSCSS repeats what C420jpeg says, readers take square
+  // pixels without A, and studio range without XCOLORRANGE. Full range and
+  // the matrix change how the frames decode and always stay.
+  struct Tag {
+    std::string text;
+    int drop_rank;  // 0: never dropped
+  };
+  Tag tags[] = {{" A1:1", 2},
+                {" C420jpeg", 0},
+                {" XYSCSS=420JPEG", 1},
+                {full_range ? " XCOLORRANGE=FULL" : " XCOLORRANGE=LIMITED",
+                 full_range ? 0 : 3},
+                {std::string(" XCOLORMATRIX=") + matrix, 0}};
+  auto line = [&] {
+    std::string text = required;
+    for (const Tag& tag : tags) text += tag.text;
+    return text + "\n";
+  };
+  for (int rank = 1; line().size() > kMaxY4mHeaderWritten; ++rank) {
+    for (Tag& tag : tags) {
+      if (tag.drop_rank == rank) tag.text.clear();
+    }
+  }
+  return line();
 }
 
 }  // namespace tintwell_tools

@@ -15,6 +15,8 @@ namespace {
 
 // The first read of a frame asks for this much; each further one doubles.
 constexpr size_t kFirstGrowth = size_t{1} << 20;
+// Bytes dropped per read.
+constexpr size_t kDiscardBlock = size_t{64} << 10;
 
 }  // namespace
 
@@ -41,6 +43,20 @@ size_t ReadGrowing(ByteInput& input, size_t n, std::vector<uint8_t>* bytes) {
     if (r < want) break;
   }
   return got;
+}
+
+uint64_t DiscardBytes(ByteInput& input, uint64_t n) {
+  std::vector<uint8_t> block(
+      static_cast<size_t>(std::min<uint64_t>(n, kDiscardBlock)));
+  uint64_t done = 0;
+  while (done < n) {
+    const size_t want =
+        static_cast<size_t>(std::min<uint64_t>(n - done, block.size()));
+    const size_t got = input.Read(block.data(), want);
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
 }
 
 InputFile::~InputFile() {

@@ -40,6 +40,9 @@ size_t ReadFully(ByteInput& input, uint8_t* data, size_t n);
 // is at least that; the vector keeps its capacity between frames).
 size_t ReadGrowing(ByteInput& input, size_t n, std::vector<uint8_t>* bytes);
 
+// Reads and drops up to n bytes, in large reads; returns the count read.
+uint64_t DiscardBytes(ByteInput& input, uint64_t n);
+
 // An input opened for reading: a regular file, with its length, or a
 // stream read to its end (standard input, a pipe, a device).
 class InputFile : public ByteInput {

@@ -33,10 +33,15 @@ int RunFrameLoop(FrameSource& source, FrameConverter& convert, FrameSink& sink,
   std::string error;
   const int64_t start = selection.start;
   const int64_t max = selection.max_frames;
-  // What a regular file allows is checked before the first write: its
-  // frames up to the last one asked for, and the frame selection.
-  const int64_t last = max < 0 || start > INT64_MAX - max ? -1 : start + max;
-  if (!source.Check(last, &error)) return Fail(error);
+  // A regular file is walked before the first write: the frames skipped,
+  // in one pass, then those asked for. A stream is read once, after its
+  // targets are checked.
+  const bool file = source.regular_file();
+  int64_t skipped = 0;
+  if (file &&
+      (!source.Skip(start, &skipped, &error) || !source.Check(max, &error))) {
+    return Fail(error);
+  }
   const int64_t known = source.known_frames();
   int64_t count = max;
   if (known >= 0) {
@@ -55,8 +60,7 @@ int RunFrameLoop(FrameSource& source, FrameConverter& convert, FrameSink& sink,
   if (count != 0 && !sink.CheckTargets(start, targets, &error)) {
     return Fail(error);
   }
-  int64_t skipped = 0;
-  if (!source.Skip(start, &skipped, &error)) return Fail(error);
+  if (!file && !source.Skip(start, &skipped, &error)) return Fail(error);
 
   std::vector<uint8_t> in, out;
   Progress progress(label, count, rate, quiet);

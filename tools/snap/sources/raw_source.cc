@@ -1,10 +1,14 @@
 // Raw frames back to back: planar 4:2:0 for decode, BGRA for encode.
+#include <algorithm>
 #include <string>
 
 #include "sources/frame_source.h"
 
 namespace tintwell_tools {
 namespace {
+
+// Bytes of frames passed over per read when a stream is skipped.
+constexpr size_t kSkipBlockBytes = size_t{1} << 20;
 
 class RawSource : public FrameSource {
  public:
@@ -22,6 +26,7 @@ class RawSource : public FrameSource {
   size_t frame_bytes() const override { return frame_bytes_; }
   const char* format() const override { return format_; }
   int64_t known_frames() const override { return known_; }
+  bool regular_file() const override { return known_ >= 0; }
 
   ReadResult Next(std::vector<uint8_t>* frame, std::string* error) override {
     if (known_ >= 0 && next_ == known_) {
@@ -35,8 +40,7 @@ class RawSource : public FrameSource {
       return ReadResult::kFrame;
     }
     if (input_->failed()) {
-      *error = "cannot read frame " + std::to_string(next_) + " of " + name() +
-               (input_->failure().empty() ? "" : ": " + input_->failure());
+      *error = ReadFailure();
       return ReadResult::kFailed;
     }
     cut_bytes_ = got;
@@ -44,7 +48,7 @@ class RawSource : public FrameSource {
   }
 
   bool Skip(int64_t n, int64_t* skipped, std::string* error) override {
-    if (known_ < 0) return FrameSource::Skip(n, skipped, error);
+    if (known_ < 0) return SkipStream(n, skipped, error);
     *skipped = n < known_ - next_ ? n : known_ - next_;
     next_ += *skipped;
     if (!input_->Seek(static_cast<uint64_t>(next_) * frame_bytes_)) {
@@ -55,6 +59,32 @@ class RawSource : public FrameSource {
   }
 
  private:
+  // Reads over the frames of a stream, as many at a time as fill a block.
+  bool SkipStream(int64_t n, int64_t* skipped, std::string* error) {
+    const int64_t per_read = std::max<int64_t>(
+        1, static_cast<int64_t>(kSkipBlockBytes / frame_bytes_));
+    for (*skipped = 0; *skipped < n;) {
+      const int64_t frames = std::min(per_read, n - *skipped);
+      const uint64_t want = static_cast<uint64_t>(frames) * frame_bytes_;
+      const uint64_t got = DiscardBytes(*input_, want);
+      *skipped += static_cast<int64_t>(got / frame_bytes_);
+      next_ += static_cast<int64_t>(got / frame_bytes_);
+      if (got == want) continue;
+      if (input_->failed()) {
+        *error = ReadFailure();
+        return false;
+      }
+      cut_bytes_ = got % frame_bytes_;
+      break;
+    }
+    return true;
+  }
+
+  std::string ReadFailure() const {
+    return "cannot read frame " + std::to_string(next_) + " of " + name() +
+           (input_->failure().empty() ? "" : ": " + input_->failure());
+  }
+
   std::unique_ptr<ByteInput> input_;
   size_t frame_bytes_;
   const char* format_;

@@ -1,7 +1,9 @@
 // A y4m stream as a frame source: the header read and checked when it is
-// made, then one FRAME line and one raw 4:2:0 frame after another.
+// made, then one FRAME line and one raw 4:2:0 frame after another, read in
+// large blocks whatever the frame size.
 #include <string>
 
+#include "io/buffered_input.h"
 #include "report/messages.h"
 #include "sources/frame_source.h"
 
@@ -11,101 +13,80 @@ namespace {
 // Bytes of a line shown in a message.
 constexpr size_t kShownLineBytes = 40;
 
-enum class LineResult { kLine, kEnd, kCut, kTooLong, kFailed };
+using Line = BufferedInput::Line;
 
 class Y4mSource : public FrameSource {
  public:
   explicit Y4mSource(std::unique_ptr<ByteInput> input)
-      : input_(std::move(input)) {}
+      : input_(std::move(input), 0) {}
 
+  // Reads the header line, which starts with the y4m magic.
   bool ReadHeader(std::string* error) {
-    std::string parameters;
-    switch (ReadLine(&parameters)) {
-      case LineResult::kLine:
-        break;
-      case LineResult::kTooLong:
-        *error = name() + ": its y4m header line is longer than " +
-                 std::to_string(kMaxY4mLine) + " bytes";
-        return false;
-      case LineResult::kFailed:
-        *error = ReadFailure();
-        return false;
-      default:
-        *error = name() + " ends inside its y4m header";
-        return false;
+    std::string line;
+    const Line r = input_.ReadLine(kMaxY4mLine, &line);
+    if (input_.failed()) {
+      *error = ReadFailure();
+      return false;
     }
-    if (!ParseY4mHeader(parameters, &header_, error)) {
+    if (r == Line::kTooLong) {
+      *error = name() + ": its y4m header line is longer than " +
+               std::to_string(kMaxY4mLine) + " bytes";
+      return false;
+    }
+    if (r != Line::kLine) {
+      *error = name() + " ends inside its y4m header";
+      return false;
+    }
+    if (!ParseY4mHeader(line.substr(kY4mMagicBytes), &header_, error)) {
       *error = name() + ": " + *error;
       return false;
     }
     size_ = header_.size;
     frame_bytes_ = PlanarLayoutFor(size_).frame_bytes;
-    position_ = kY4mMagicBytes + parameters.size() + 1;
     return true;
   }
 
-  const std::string& name() const override { return input_->name(); }
+  const std::string& name() const override { return input_.name(); }
   size_t frame_bytes() const override { return frame_bytes_; }
   const char* format() const override { return "4:2:0"; }
   const Y4mHeader* y4m() const override { return &header_; }
   int64_t known_frames() const override { return known_; }
+  bool regular_file() const override { return input_.length() >= 0; }
 
-  // Walks FRAME lines, seeking over the pixels, from the current frame.
+  // Walks the FRAME lines from the current frame, passing over the pixels,
+  // then goes back.
   bool Check(int64_t frames, std::string* error) override {
-    if (input_->length() < 0) return true;
-    const uint64_t length = static_cast<uint64_t>(input_->length());
-    const uint64_t start = position_;
+    if (!regular_file()) return true;
+    const uint64_t start = input_.position();
     const int64_t first = next_;
-    bool ok = true;
-    for (int64_t n = 0; frames < 0 || n < frames; ++n) {
-      std::string line;
-      const LineResult r = ReadLine(&line);
-      if (r == LineResult::kEnd) {
-        known_ = next_;
-        break;
-      }
-      if (!FrameLine(r, line, error)) {
-        ok = false;
-        break;
-      }
-      if (length - position_ < frame_bytes_) {
-        if (length == position_) {
-          *error = NoPixels();
-          ok = false;
-        } else {
-          known_ = next_;
-        }
-        break;
-      }
-      position_ += frame_bytes_;
-      ++next_;
-      checked_ = next_;
-      if (!input_->Seek(position_)) {
-        *error = "cannot seek in " + name();
-        return false;
-      }
-    }
+    int64_t walked = 0;
+    uint64_t cut = 0;
+    const Walked end = Walk(frames, &walked, &cut, error);
+    if (end == Walked::kEnd || end == Walked::kCut) known_ = next_;
     next_ = first;
-    position_ = start;
-    if (!input_->Seek(start)) {
+    if (!input_.Seek(start)) {
       *error = "cannot seek in " + name();
       return false;
     }
-    return ok;
+    return end != Walked::kFailed;
+  }
+
+  bool Skip(int64_t n, int64_t* skipped, std::string* error) override {
+    const Walked end = Walk(n, skipped, &cut_bytes_, error);
+    return end != Walked::kFailed;
   }
 
   ReadResult Next(std::vector<uint8_t>* frame, std::string* error) override {
     std::string line;
-    const LineResult r = ReadLine(&line);
-    if (r == LineResult::kEnd) return ReadResult::kEnd;
+    const Line r = input_.ReadLine(kMaxY4mLine, &line);
+    if (r == Line::kEnd && !input_.failed()) return ReadResult::kEnd;
     if (!FrameLine(r, line, error)) return ReadResult::kFailed;
-    const size_t got = ReadGrowing(*input_, frame_bytes_, frame);
-    position_ += got;
+    const size_t got = ReadGrowing(input_, frame_bytes_, frame);
     if (got == frame_bytes_) {
       ++next_;
       return ReadResult::kFrame;
     }
-    if (input_->failed()) {
+    if (input_.failed()) {
       *error = ReadFailure();
       return ReadResult::kFailed;
     }
@@ -118,26 +99,57 @@ class Y4mSource : public FrameSource {
   }
 
  private:
+  enum class Walked { kAll, kEnd, kCut, kFailed };
+
+  // Passes over up to `frames` frames (-1: all), counting them in *walked
+  // and next_. Ends at the end of the input, in a cut frame (its bytes in
+  // *cut, passed over too), or at a fault, with the message.
+  Walked Walk(int64_t frames, int64_t* walked, uint64_t* cut,
+              std::string* error) {
+    for (*walked = 0; frames < 0 || *walked < frames; ++*walked) {
+      std::string line;
+      const Line r = input_.ReadLine(kMaxY4mLine, &line);
+      if (r == Line::kEnd && !input_.failed()) return Walked::kEnd;
+      if (!FrameLine(r, line, error)) return Walked::kFailed;
+      const uint64_t passed = input_.Skip(frame_bytes_);
+      if (input_.failed()) {
+        *error = ReadFailure();
+        return Walked::kFailed;
+      }
+      if (passed == 0) {
+        *error = NoPixels();
+        return Walked::kFailed;
+      }
+      if (passed < frame_bytes_) {
+        *cut = passed;
+        return Walked::kCut;
+      }
+      ++next_;
+      checked_ = next_;
+    }
+    return Walked::kAll;
+  }
+
   // Checks a FRAME line as read.
-  bool FrameLine(LineResult r, const std::string& line, std::string* error) {
+  bool FrameLine(Line r, const std::string& line, std::string* error) {
+    if (input_.failed()) {
+      *error = ReadFailure();
+      return false;
+    }
     const std::string which = "frame " + std::to_string(next_);
     switch (r) {
-      case LineResult::kLine:
+      case Line::kLine:
         break;
-      case LineResult::kEnd:
-      case LineResult::kCut:
+      case Line::kEnd:
+      case Line::kCut:
         *error = name() + " ends inside the FRAME line of " + which + " ('" +
                  Escaped(line) + "')";
         return false;
-      case LineResult::kTooLong:
+      case Line::kTooLong:
         *error = name() + ": " + which + " starts with a line longer than " +
                  std::to_string(kMaxY4mLine) +
-                 " bytes where a FRAME line "
-                 "belongs ('" +
+                 " bytes where a FRAME line belongs ('" +
                  Escaped(line.substr(0, kShownLineBytes)) + "...')";
-        return false;
-      case LineResult::kFailed:
-        *error = ReadFailure();
         return false;
     }
     if (!IsY4mFrameLine(line)) {
@@ -155,33 +167,16 @@ class Y4mSource : public FrameSource {
            std::to_string(next_) + ", before its pixels";
   }
 
-  // Reads up to a line feed (not kept).
-  LineResult ReadLine(std::string* line) {
-    line->clear();
-    for (;;) {
-      uint8_t c = 0;
-      if (input_->Read(&c, 1) == 0) {
-        if (input_->failed()) return LineResult::kFailed;
-        return line->empty() ? LineResult::kEnd : LineResult::kCut;
-      }
-      ++position_;
-      if (c == '\n') return LineResult::kLine;
-      if (line->size() == kMaxY4mLine) return LineResult::kTooLong;
-      line->push_back(static_cast<char>(c));
-    }
-  }
-
   std::string ReadFailure() const {
     return "cannot read " + name() +
-           (input_->failure().empty() ? "" : ": " + input_->failure());
+           (input_.failure().empty() ? "" : ": " + input_.failure());
   }
 
-  std::unique_ptr<ByteInput> input_;
+  BufferedInput input_;
   Y4mHeader header_;
   size_t frame_bytes_ = 0;
   int64_t next_ = 0;
   int64_t known_ = -1;
-  uint64_t position_ = 0;  // byte offset in the input
 };
 
 }  // namespace
