@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "formats/png.h"
 #include "io/path_names.h"
 #include "pipeline/frame_loop.h"
 #include "report/messages.h"
@@ -14,26 +15,43 @@ namespace tintwell_tools {
 namespace {
 
 // The matrix: --matrix if given, else what the y4m tags imply, else bt601,
-// the usual assumption for untagged video. `why` tells the user.
-const MatrixName* ChooseMatrix(const Options& options, const Y4mHeader* y4m,
-                               std::string* why) {
+// the usual assumption for untagged video. `why` tells the user; a colour
+// tag the tool does not read is warned of, by name.
+const MatrixName* ChooseMatrix(const Options& options,
+                               const FrameSource& source, std::string* why) {
   if (options.has_matrix) return options.matrix;
-  const bool full = y4m != nullptr && y4m->range == Y4mRange::kFull;
-  if (y4m != nullptr && (y4m->matrix == "bt709" || y4m->matrix == "bt601")) {
+  const Y4mHeader* y4m = source.y4m();
+  if (y4m == nullptr) {
+    *why = ", the default for untagged video";
+    return options.matrix;
+  }
+  const bool full = y4m->range == Y4mRange::kFull;
+  const bool known_matrix = y4m->matrix == "bt709" || y4m->matrix == "bt601";
+  std::string unread;
+  if (!y4m->matrix.empty() && !known_matrix) {
+    unread = "XCOLORMATRIX=" + y4m->matrix;
+  }
+  if (y4m->range == Y4mRange::kUnknown) {
+    unread += (unread.empty() ? "" : " ") + y4m->range_tag;
+  }
+  const MatrixName* matrix =
+      known_matrix ? FindMatrix(y4m->matrix + (full ? "full" : ""))
+      : full       ? FindMatrix("bt601full")
+                   : options.matrix;
+  if (!unread.empty()) {
+    Warn(source.name() + " is tagged " + Escaped(unread) +
+         ", which this tool does not read: its frames are decoded as " +
+         matrix->name);
+    *why = ", its y4m tag " + Escaped(unread) + " not read";
+  } else if (known_matrix) {
     *why = ", from the y4m tags XCOLORMATRIX=" + y4m->matrix +
            (full ? " XCOLORRANGE=FULL" : "");
-    return FindMatrix(y4m->matrix + (full ? "full" : ""));
-  }
-  if (full) {
-    *why = ", from the y4m tag XCOLORRANGE=FULL";
-    return FindMatrix("bt601full");
-  }
-  if (y4m != nullptr && y4m->range == Y4mRange::kLimited) {
-    *why = ", from the y4m tag XCOLORRANGE=LIMITED";
+  } else if (y4m->range != Y4mRange::kUnstated) {
+    *why = ", from the y4m tag " + y4m->range_tag;
   } else {
     *why = ", the default for untagged video";
   }
-  return options.matrix;
+  return matrix;
 }
 
 // BMP or PNG snapshots, by the output's name, or raw packed frames to one
@@ -67,8 +85,8 @@ int CheckOutput(const Options& options, OutputFormat format,
     }
     return 0;
   }
-  if (format == OutputFormat::kPng && !CanWritePng()) {
-    return UsageError("this tintwell-snap was built without PNG support");
+  if (format == OutputFormat::kPng && !PngSupported()) {
+    return UsageError(kNoPngSupport);
   }
   if (!names->Parse(options.output, input, &error,
                     format == OutputFormat::kPng ? ".png" : ".bmp")) {
@@ -129,7 +147,7 @@ int RunDecode(const Options& options) {
   WarnOfInterlacing(*source);
   const Y4mHeader* y4m = source->y4m();
   std::string why;
-  const MatrixName* matrix = ChooseMatrix(options, y4m, &why);
+  const MatrixName* matrix = ChooseMatrix(options, *source, &why);
 
   std::unique_ptr<FrameSink> sink =
       MakeSink(options, format, names, source->size());

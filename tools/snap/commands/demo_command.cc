@@ -215,12 +215,13 @@ bool WriteRawCard(const std::string& dir, const PlanarCard& planar,
 void ListWritten(const std::string& dir,
                  const std::vector<std::string>& written) {
   if (written.empty()) return;
-  std::printf("\nwrote to %s/:", dir.c_str());
+  const std::string shown = Escaped(dir);
+  std::printf("\nwrote to %s/:", shown.c_str());
   for (const std::string& path : written) {
     std::printf(" %s", path.substr(dir.size() + 1).c_str());
   }
   std::printf("\ntry: tintwell-snap decode --size %s %s/%s\n",
-              Dims(kCard).c_str(), dir.c_str(), kRawCardName);
+              Dims(kCard).c_str(), shown.c_str(), kRawCardName);
 }
 
 }  // namespace

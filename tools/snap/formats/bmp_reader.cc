@@ -200,26 +200,69 @@ bool ParseBmpHeader(const uint8_t* f, size_t head_bytes, uint64_t file_bytes,
 
 bool ReadBmpHeader(ByteInput& input, int max_side, BmpHeader* header,
                    std::string* error) {
-  if (input.length() < 0) {
-    *error = input.name() + " is not a regular file";
-    return false;
-  }
   uint8_t head[kBmpHeadBytes];
   const size_t got = ReadFully(input, head, sizeof head);
   if (input.failed()) {
     *error = "cannot read " + input.name();
     return false;
   }
-  if (!ParseBmpHeader(head, got, static_cast<uint64_t>(input.length()),
-                      max_side, header, error)) {
+  // A stream's length is found as it is read.
+  const uint64_t file_bytes =
+      input.length() >= 0 ? static_cast<uint64_t>(input.length()) : UINT64_MAX;
+  if (!ParseBmpHeader(head, got, file_bytes, max_side, header, error)) {
     *error = input.name() + ": " + *error;
     return false;
+  }
+  std::memcpy(header->head, head, got);
+  header->head_read = got;
+  return true;
+}
+
+namespace {
+
+// A stream's pixels, read on from the end of its headers.
+bool ReadStreamPixels(ByteInput& input, const BmpHeader& header,
+                      std::vector<uint8_t>* bgra, std::string* error) {
+  const auto cut = [&] {
+    *error = "cannot read " + input.name() +
+             (input.failed() ? "" : ": it ends before its last row");
+    return false;
+  };
+  // Pixels among the bytes read with the headers come first.
+  size_t from_head = 0;
+  if (header.data_offset < header.head_read) {
+    from_head = header.head_read - static_cast<size_t>(header.data_offset);
+  } else {
+    const uint64_t gap = header.data_offset - header.head_read;
+    if (DiscardBytes(input, gap) != gap) return cut();
+  }
+  const uint8_t* head_pixels = header.head + header.head_read - from_head;
+  const size_t out_row = static_cast<size_t>(header.width) * 4;
+  std::vector<uint8_t> stored(header.row_bytes);
+  for (int r = 0; r < header.height; ++r) {
+    const size_t early = std::min(from_head, stored.size());
+    std::memcpy(stored.data(), head_pixels, early);
+    head_pixels += early;
+    from_head -= early;
+    const size_t rest = stored.size() - early;
+    if (ReadFully(input, stored.data() + early, rest) != rest) return cut();
+    bgra->resize((static_cast<size_t>(r) + 1) * out_row);
+    RowToBgra(header, stored.data(), bgra->data() + r * out_row);
+  }
+  // The rows arrived bottom row first, unless the file stores them top-down.
+  for (int r = 0; !header.top_down && r < header.height / 2; ++r) {
+    uint8_t* a = bgra->data() + r * out_row;
+    std::swap_ranges(a, a + out_row,
+                     bgra->data() + (header.height - 1 - r) * out_row);
   }
   return true;
 }
 
+}  // namespace
+
 bool ReadBmpPixels(ByteInput& input, const BmpHeader& header,
                    std::vector<uint8_t>* bgra, std::string* error) {
+  if (input.length() < 0) return ReadStreamPixels(input, header, bgra, error);
   if (!input.Seek(header.data_offset)) {
     *error = "cannot seek in " + input.name();
     return false;

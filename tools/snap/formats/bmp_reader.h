@@ -1,7 +1,7 @@
 // Reads uncompressed 24- and 32-bit BMP files, the kind snapshot writers and
-// image editors produce, as top-down BGRA frames. The headers are read and
-// checked first; the pixel rows are then read once, as many as the header
-// announces and no more.
+// image editors produce, as top-down BGRA frames, from regular files and
+// streams alike. The headers are read and checked first; the pixel rows are
+// then read once, as many as the header announces and no more.
 #ifndef TINTWELL_TOOLS_SNAP_FORMATS_BMP_READER_H_
 #define TINTWELL_TOOLS_SNAP_FORMATS_BMP_READER_H_
 
@@ -26,6 +26,10 @@ struct BmpHeader {
   bool has_alpha = false;
   uint64_t data_offset = 0;
   size_t row_bytes = 0;  // stored, padded to 4 bytes
+  // The bytes read with the headers: a stream's pixels may start among
+  // them.
+  uint8_t head[kBmpHeadBytes] = {};
+  size_t head_read = 0;
 };
 
 // Parses the headers from the first bytes of a file of `file_bytes` bytes
@@ -36,7 +40,8 @@ bool ParseBmpHeader(const uint8_t* head, size_t head_bytes, uint64_t file_bytes,
                     int max_side, BmpHeader* header, std::string* error);
 
 // Reads the headers, then the pixels into `bgra` (width x height x 4, top
-// row first, alpha 255 where the file has none), from a regular file.
+// row first, alpha 255 where the file has none). A regular file's headers
+// are held to its size; a stream's frame grows as its rows arrive.
 bool ReadBmpHeader(ByteInput& input, int max_side, BmpHeader* header,
                    std::string* error);
 bool ReadBmpPixels(ByteInput& input, const BmpHeader& header,

@@ -62,9 +62,6 @@ std::unique_ptr<FrameSink> MakeSnapshotSink(
     const SnapshotNames& names, int64_t number_offset, FrameSize size,
     const std::string& input, bool overwrite, OutputFormat format);
 
-// True when PNG snapshots can be written (the tool was built with libpng).
-bool CanWritePng();
-
 // Writes a BGRA frame as an 8-bit RGB PNG file, whole or not at all.
 bool WritePng(const std::string& name, const std::vector<uint8_t>& bgra,
               FrameSize size, bool overwrite, std::string* error);

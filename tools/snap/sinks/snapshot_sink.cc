@@ -1,4 +1,6 @@
-// One BMP snapshot per frame, through the library's BMP writer.
+// One BMP snapshot per frame, through the library's BMP writer, or one PNG
+// snapshot through libpng.
+#include "formats/png.h"
 #include "io/path_names.h"
 #include "io/replacing_output.h"
 #include "report/messages.h"
@@ -14,6 +16,20 @@ bool WriteSnapshot(const std::string& name, const std::vector<uint8_t>& bgra,
       [&](const ReplacingOutput& output) {
         return SaveARGB32ToBMP(output.LibraryPath().c_str(), bgra.data(),
                                size.width, size.width * 4, size.height) == 1;
+      },
+      error);
+}
+
+bool WritePng(const std::string& name, const std::vector<uint8_t>& bgra,
+              FrameSize size, bool overwrite, std::string* error) {
+  if (!PngSupported()) {
+    *error = "cannot write " + QuotedOutput(name) + ": " + kNoPngSupport;
+    return false;
+  }
+  return WriteWhole(
+      name, ReplacingOutput::Writer::kStream, overwrite,
+      [&](const ReplacingOutput& output) {
+        return EncodePng(output.stream(), bgra.data(), size);
       },
       error);
 }
@@ -71,7 +87,8 @@ class SnapshotSink : public FrameSink {
   }
 
   std::string Describe() const override {
-    return written_ > 1 ? first_ + " .. " + last_ : first_;
+    return written_ > 1 ? Escaped(first_) + " .. " + Escaped(last_)
+                        : Escaped(first_);
   }
 
  private:

@@ -1,9 +1,12 @@
-// encode's inputs, BMP files and raw BGRA frames, as one frame source. Each
-// input is checked when the sequence is made and opened again when its
-// frames are due, so that no more than one is open at a time.
+// encode's inputs, BMP and PNG images and raw BGRA frames, as one frame
+// source. Each input is told apart by its first bytes and checked when the
+// sequence is made; a regular file is opened again when its frames are due,
+// so that no more than one is open at a time, a stream (read once) is kept
+// open from the check on.
 #include <memory>
 
 #include "io/path_names.h"
+#include "io/peeked_input.h"
 #include "report/messages.h"
 #include "sources/frame_source.h"
 
@@ -12,52 +15,35 @@ namespace {
 
 struct Input {
   std::string path;
-  bool bmp;
-  int64_t frames;  // -1: a stream, counted as it arrives
+  ImageKind kind = ImageKind::kNone;    // kNone: raw BGRA frames
+  int64_t frames = 1;                   // -1: a stream, counted as it arrives
+  std::unique_ptr<FrameSource> opened;  // a stream's source, from the check
 };
+
+bool NamedAsImage(const std::string& path) {
+  return HasExtension(path, ".bmp") || HasExtension(path, ".png");
+}
 
 class BgraSequence : public FrameSource {
  public:
   bool CheckInputs(const std::vector<std::string>& paths,
                    const FrameSize* given, std::string* error,
                    bool* usage_error) {
-    bool has_size = given != nullptr;
-    if (has_size) size_ = *given;
+    given_ = given;
+    if (given != nullptr) size_ = *given;
     int from_stdin = 0;
     known_ = 0;
     for (const std::string& path : paths) {
-      Input input{path, HasExtension(path, ".bmp"), 1};
-      if (input.bmp) {
-        std::unique_ptr<FrameSource> bmp = OpenBmpSource(path, error);
-        if (bmp == nullptr) return false;
-        if (!has_size) {
-          size_ = bmp->size();
-          has_size = true;
-        } else if (bmp->size() != size_) {
-          *error = bmp->name() + " is " + Dims(bmp->size()) + ", not " +
-                   Dims(size_) + " like the other frames";
-          return false;
-        }
-      } else {
-        if (given == nullptr) {
-          *error = "raw BGRA input " + QuotedInput(path) + " needs --size WxH";
-          *usage_error = true;
-          return false;
-        }
-        if (path == "-" && ++from_stdin > 1) {
-          *error = "standard input (-) can be read only once";
-          *usage_error = true;
-          return false;
-        }
-        InputFile file;
-        if (!file.Open(path, error)) return false;
-        input.frames =
-            file.is_stream()
-                ? -1
-                : file.length() / static_cast<int64_t>(BgraFrameBytes(size_));
+      if (path == "-" && ++from_stdin > 1) {
+        *error = "standard input (-) can be read only once";
+        *usage_error = true;
+        return false;
       }
+      Input input;
+      input.path = path;
+      if (!CheckInput(&input, error, usage_error)) return false;
       known_ = known_ < 0 || input.frames < 0 ? -1 : known_ + input.frames;
-      inputs_.push_back(input);
+      inputs_.push_back(std::move(input));
     }
     name_ = inputs_.size() == 1 ? QuotedInput(inputs_[0].path) : "the input";
     return true;
@@ -69,6 +55,7 @@ class BgraSequence : public FrameSource {
   size_t frame_bytes() const override { return BgraFrameBytes(size_); }
   const char* format() const override { return "BGRA"; }
   int64_t known_frames() const override { return known_; }
+  bool regular_file() const override { return known_ >= 0; }
 
   ReadResult Next(std::vector<uint8_t>* frame, std::string* error) override {
     for (;;) {
@@ -116,24 +103,85 @@ class BgraSequence : public FrameSource {
   }
 
  private:
-  bool OpenCurrent(std::string* error) {
-    const Input& input = inputs_[at_];
-    if (input.bmp) {
-      current_ = OpenBmpSource(input.path, error);
-      if (current_ != nullptr && current_->size() != size_) {
-        *error = current_->name() + " changed while it was read";
-        current_.reset();
-      }
+  // Opens one input and tells what it holds: an image by its first bytes
+  // (a name that says image must hold one), else raw BGRA frames, which
+  // need --size.
+  bool CheckInput(Input* input, std::string* error, bool* usage_error) {
+    std::unique_ptr<ByteInput> bytes = Open(input->path, error);
+    if (bytes == nullptr) return false;
+    const std::vector<uint8_t> head = Peek(&bytes, kImageMagicBytes);
+    if (bytes->failed()) {
+      *error = "cannot read " + bytes->name();
+      return false;
+    }
+    input->kind = RecogniseImage(head.data(), head.size());
+    const bool stream = bytes->length() < 0;
+    std::unique_ptr<FrameSource> source;
+    if (input->kind != ImageKind::kNone) {
+      source = MakeImageSource(std::move(bytes), input->kind, error);
+      if (source == nullptr || !TakeSize(*source, error)) return false;
+    } else if (NamedAsImage(input->path)) {
+      *error = QuotedInput(input->path) +
+               " is named as an image but starts like neither a BMP nor a "
+               "PNG file";
+      return false;
+    } else if (given_ == nullptr) {
+      *error =
+          "raw BGRA input " + QuotedInput(input->path) + " needs --size WxH";
+      *usage_error = true;
+      return false;
     } else {
-      auto file = std::make_unique<InputFile>();
-      if (file->Open(input.path, error)) {
-        current_ = MakeRawSource(std::move(file), size_, BgraFrameBytes(size_),
-                                 "BGRA");
-      }
+      input->frames =
+          stream ? -1 : bytes->length() / static_cast<int64_t>(frame_bytes());
+      source = MakeRawSource(std::move(bytes), size_, frame_bytes(), "BGRA");
+    }
+    if (stream) input->opened = std::move(source);
+    return true;
+  }
+
+  // The first image sets the frame size unless --size did; every other
+  // must have it.
+  bool TakeSize(const FrameSource& image, std::string* error) {
+    if (!has_size_ && given_ == nullptr) {
+      size_ = image.size();
+      has_size_ = true;
+    } else if (image.size() != size_) {
+      *error = image.name() + " is " + Dims(image.size()) + ", not " +
+               Dims(size_) + " like the other frames";
+      return false;
+    }
+    return true;
+  }
+
+  static std::unique_ptr<ByteInput> Open(const std::string& path,
+                                         std::string* error) {
+    auto file = std::make_unique<InputFile>();
+    if (!file->Open(path, error)) return nullptr;
+    return file;
+  }
+
+  bool OpenCurrent(std::string* error) {
+    Input& input = inputs_[at_];
+    if (input.opened != nullptr) {
+      current_ = std::move(input.opened);
+      return true;
+    }
+    std::unique_ptr<ByteInput> bytes = Open(input.path, error);
+    if (bytes == nullptr) return false;
+    if (input.kind == ImageKind::kNone) {
+      current_ = MakeRawSource(std::move(bytes), size_, frame_bytes(), "BGRA");
+      return true;
+    }
+    current_ = MakeImageSource(std::move(bytes), input.kind, error);
+    if (current_ != nullptr && current_->size() != size_) {
+      *error = current_->name() + " changed while it was read";
+      current_.reset();
     }
     return current_ != nullptr;
   }
 
+  const FrameSize* given_ = nullptr;
+  bool has_size_ = false;
   std::vector<Input> inputs_;
   std::string name_;
   int64_t known_ = 0;

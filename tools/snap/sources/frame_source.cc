@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "io/peeked_input.h"
 #include "report/messages.h"
 
 namespace tintwell_tools {
@@ -18,47 +19,12 @@ bool FrameSource::Skip(int64_t n, int64_t* skipped, std::string* error) {
   return true;
 }
 
-namespace {
-
-// Puts bytes already read back in front of an input.
-class PeekedInput : public ByteInput {
- public:
-  PeekedInput(std::unique_ptr<ByteInput> input, std::vector<uint8_t> peeked)
-      : input_(std::move(input)), peeked_(std::move(peeked)) {
-    name_ = input_->name();
-  }
-  size_t Read(uint8_t* data, size_t n) override {
-    if (at_ < peeked_.size()) {
-      const size_t k = std::min(n, peeked_.size() - at_);
-      std::memcpy(data, peeked_.data() + at_, k);
-      at_ += k;
-      return k;
-    }
-    return input_->Read(data, n);
-  }
-  bool failed() const override { return input_->failed(); }
-  std::string failure() const override { return input_->failure(); }
-  int64_t length() const override { return input_->length(); }
-  bool Seek(uint64_t offset) override {
-    at_ = peeked_.size();
-    return input_->Seek(offset);
-  }
-
- private:
-  std::unique_ptr<ByteInput> input_;
-  std::vector<uint8_t> peeked_;
-  size_t at_ = 0;
-};
-
-}  // namespace
-
 std::unique_ptr<FrameSource> MakePlanarSource(std::unique_ptr<ByteInput> input,
                                               const FrameSize* given,
                                               std::string* error,
                                               bool* usage_error) {
   *usage_error = false;
-  std::vector<uint8_t> magic(kY4mMagicBytes);
-  magic.resize(ReadFully(*input, magic.data(), magic.size()));
+  const std::vector<uint8_t> magic = Peek(&input, kY4mMagicBytes);
   if (input->failed()) {
     *error = "cannot read " + input->name();
     return nullptr;
@@ -82,8 +48,7 @@ std::unique_ptr<FrameSource> MakePlanarSource(std::unique_ptr<ByteInput> input,
     *usage_error = true;
     return nullptr;
   }
-  auto peeked = std::make_unique<PeekedInput>(std::move(input), magic);
-  return MakeRawSource(std::move(peeked), *given,
+  return MakeRawSource(std::move(input), *given,
                        PlanarLayoutFor(*given).frame_bytes, "4:2:0");
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/frame_layout.h"
+#include "formats/image_kind.h"
 #include "formats/y4m.h"
 #include "io/input_file.h"
 
@@ -32,6 +33,9 @@ class FrameSource {
   // The whole frames of a regular file, or -1 when they are counted as
   // they arrive.
   virtual int64_t known_frames() const { return -1; }
+  // True for a regular file, whose frames can be walked (and skipped)
+  // before anything is written; a stream is read once, as it arrives.
+  virtual bool regular_file() const { return false; }
   // The y4m header, for y4m input.
   virtual const Y4mHeader* y4m() const { return nullptr; }
 
@@ -47,7 +51,9 @@ class FrameSource {
   // Reads the next frame into `frame` (resized to frame_bytes()). kEnd at
   // the end of the input, kFailed with the reason.
   virtual ReadResult Next(std::vector<uint8_t>* frame, std::string* error) = 0;
-  // Passes over up to n frames; *skipped tells how many there were.
+  // Passes over up to n frames; *skipped tells how many there were. A
+  // regular file is passed over in one seek where its frames are of one
+  // size, in large reads where they are not.
   virtual bool Skip(int64_t n, int64_t* skipped, std::string* error);
 
   // Bytes of a last frame cut short, found at the end (0 when none); the
@@ -65,19 +71,21 @@ std::unique_ptr<FrameSource> MakeRawSource(std::unique_ptr<ByteInput> input,
                                            FrameSize size, size_t frame_bytes,
                                            const char* format);
 
-// A y4m stream: reads and checks its header. On failure sets the message.
+// A y4m stream, from its first byte: reads and checks its header. On
+// failure sets the message.
 std::unique_ptr<FrameSource> MakeY4mSource(std::unique_ptr<ByteInput> input,
                                            std::string* error);
 
-// A BMP file as a source of one BGRA frame; its headers are read and
-// checked when it is made, its pixels by Next.
-std::unique_ptr<FrameSource> OpenBmpSource(const std::string& path,
-                                           std::string* error);
+// A BMP or PNG image (by `kind`) as a source of one BGRA frame; its
+// headers are read and checked when it is made, its pixels by Next.
+std::unique_ptr<FrameSource> MakeImageSource(std::unique_ptr<ByteInput> input,
+                                             ImageKind kind,
+                                             std::string* error);
 
-// What encode reads: BMP files (by their .bmp names) and raw BGRA frames
-// of `size` (nullptr without --size), one after another. Every input is
-// opened and checked here, before anything is written; all must have one
-// frame size, that of --size or else of the first BMP.
+// What encode reads: BMP and PNG images, told by their first bytes, and
+// raw BGRA frames of `size` (nullptr without --size), one after another.
+// Every input is opened and checked here, before anything is written; all
+// must have one frame size, that of --size or else of the first image.
 std::unique_ptr<FrameSource> OpenBgraSequence(
     const std::vector<std::string>& paths, const FrameSize* size,
     std::string* error, bool* usage_error);
