@@ -233,7 +233,7 @@ TEST_F(SnapOutput, ReplacedTargetKeepsItsModeAndItsLink) {
 
 TEST_F(SnapOutput, OutputThatWouldReplaceAnInputIsRefused) {
   WriteFile(Path("frames.yuv"), RandomBytes(2 * 4 * 4 * 4, 6));
-  WriteFile(Path("in0.yuv"), RandomBytes(2 * 24, 7));
+  WriteFile(Path("in0.bmp"), RandomBytes(2 * 24, 7));  // raw 4:2:0
   fs::create_hard_link(Path("four.bgra"), Path("link.bgra"));
   struct Case {
     std::vector<std::string> args;
@@ -251,8 +251,8 @@ TEST_F(SnapOutput, OutputThatWouldReplaceAnInputIsRefused) {
       {{"encode", "--size", "4x4", Path("frames.yuv")},
        "frames.yuv",
        "is also an input"},
-      {{"decode", "--size", "4x4", "-o", Path("in%d.yuv"), Path("in0.yuv")},
-       "in0.yuv",
+      {{"decode", "--size", "4x4", "-o", Path("in%d.bmp"), Path("in0.bmp")},
+       "in0.bmp",
        "would replace the input"},
   };
   for (const Case& c : cases) {
@@ -317,7 +317,7 @@ TEST_F(SnapOutput, SnapshotNamesFollowTheOutputForm) {
        2,
        {{"more than one frame number", 0}}},
       {{"-o", shots + "still.bmp"}, "clip.yuv", 2, {{"names one file", 0}}},
-      {{}, "-", 2, {{"standard input has no name", 0}}},
+      {{}, "-", 2, {{"standard input has no place for its snapshots", 0}}},
       {{"-o", "-"},
        "clip.yuv",
        2,

@@ -249,10 +249,12 @@ TEST_F(SnapTool, EncodeWritesY4m) {
        TINTWELL_BT709_FULL,
        "YUV4MPEG2 W6 H4 F50:1 Ip A1:1 C420jpeg XYSCSS=420JPEG "
        "XCOLORRANGE=FULL XCOLORMATRIX=bt709\n"},
+      // XYSCSS, which says what C420jpeg does, makes way for the 96 bytes
+      // ffmpeg reads.
       {{"--rate", "29.97", "--matrix", "bt709"},
        "ntsc.y4m",
        TINTWELL_BT709,
-       "YUV4MPEG2 W6 H4 F30000:1001 Ip A1:1 C420jpeg XYSCSS=420JPEG "
+       "YUV4MPEG2 W6 H4 F30000:1001 Ip A1:1 C420jpeg "
        "XCOLORRANGE=LIMITED XCOLORMATRIX=bt709\n"},
       {{"--rate=12.5"},
        "half.y4m",
@@ -267,6 +269,13 @@ TEST_F(SnapTool, EncodeWritesY4m) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const ToolRun run = RunTool(args);
     ASSERT_EQ(run.exit_code, 0) << run.output;
+    // bt601full's chroma scale has no tag: the run says so.
+    const bool untaggable = c.selector == TINTWELL_BT601_FULL;
+    EXPECT_EQ(run.output.find("warning: bt601full scales chroma by 0.492 and "
+                              "0.877, which no y4m tag says") !=
+                  std::string::npos,
+              untaggable)
+        << run.output;
     const std::vector<uint8_t> frame = Bytes("FRAME\n");
     EXPECT_EQ(ReadFile(Path(c.output)),
               Concat({Bytes(c.header), frame,
@@ -338,7 +347,7 @@ TEST_F(SnapTool, FfmpegReadsTheY4mEncodeWrites) {
     const std::string with_matrix = encode + " --matrix " + c.matrix;
     ToolRun run =
         RunShell(with_matrix +
-                 " -o - --y4m | ffprobe -v error -count_frames "
+                 " -o - --y4m 2>/dev/null | ffprobe -v error -count_frames "
                  "-show_entries stream=codec_name,width,height,nb_read_frames,"
                  "color_range -of default=noprint_wrappers=1 -");
     ASSERT_EQ(run.exit_code, 0) << run.output;

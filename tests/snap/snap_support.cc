@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <opencv2/imgcodecs.hpp>
@@ -23,7 +24,10 @@ std::string Quote(const std::string& arg) {
   return q + "'";
 }
 
-std::string ToolPath() { return TINTWELL_SNAP; }
+std::string ToolPath() {
+  const char* other = std::getenv("TINTWELL_SNAP_TOOL");
+  return other != nullptr && *other != '\0' ? other : TINTWELL_SNAP;
+}
 
 std::string Tool() { return Quote(ToolPath()); }
 

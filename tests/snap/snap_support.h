@@ -24,7 +24,9 @@ struct ToolRun {
 
 // Single-quotes an argument for the shell.
 std::string Quote(const std::string& arg);
-// The tool's path, and the same quoted for the shell.
+// The tool's path, and the same quoted for the shell: the one built here,
+// or another build named by TINTWELL_SNAP_TOOL (to run these tests against
+// an older tool).
 std::string ToolPath();
 std::string Tool();
 // Runs a shell command line, standard error joined to standard output.

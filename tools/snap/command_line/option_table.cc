@@ -36,8 +36,10 @@ bool ApplyMatrix(const std::string& option, const std::string& v, Options* o,
 
 bool ApplyStart(const std::string& option, const std::string& v, Options* o,
                 std::string* e) {
-  return ParseNumber(v, 0, INT64_MAX, &o->start) ||
-         Bad(e, option, v, "expected a frame number from 0");
+  if (!ParseNumber(v, 0, INT64_MAX, &o->start)) {
+    return Bad(e, option, v, "expected a frame number from 0");
+  }
+  return o->has_start = true;
 }
 
 bool ApplyFrames(const std::string& option, const std::string& v, Options* o,
@@ -74,9 +76,28 @@ bool ApplyPixelFormat(const std::string& option, const std::string& v,
 
 bool ApplyRate(const std::string& option, const std::string& v, Options* o,
                std::string* e) {
-  return ParseFrameRate(v, &o->rate) ||
-         Bad(e, option, v,
-             "expected frames per second such as 25, 29.97 or 30000:1001");
+  if (!ParseFrameRate(v, &o->rate)) {
+    return Bad(e, option, v,
+               "expected frames per second such as 25, 29.97 or 30000:1001");
+  }
+  return o->has_rate = true;
+}
+
+bool ApplyStartTime(const std::string& option, const std::string& v, Options* o,
+                    std::string* e) {
+  if (!ParseTime(v, &o->start_time_us)) {
+    return Bad(e, option, v,
+               "expected seconds such as 90 or 2.5, or [HH:]MM:SS[.frac], up "
+               "to " +
+                   std::to_string(kMaxStartSeconds) + " s");
+  }
+  return o->has_start_time = true;
+}
+
+bool ApplyInput(const std::string&, const std::string& v, Options* o,
+                std::string*) {
+  o->inputs.push_back(v);
+  return true;
 }
 
 bool ApplyOutput(const std::string& option, const std::string& v, Options* o,
@@ -106,15 +127,22 @@ constexpr unsigned kDecode = CommandBit(Command::kDecode);
 constexpr unsigned kEncode = CommandBit(Command::kEncode);
 
 const OptionDef kOptions[] = {
-    {{"-s", "--size"},
+    {{"-i", "--input"},
+     "INPUT",
+     kDecode | kEncode,
+     "an input, as if given after the options (ffmpeg's habit)",
+     ApplyInput},
+    {{"-s", "--size", "-video_size"},
      "WxH",
      kDecode | kEncode,
-     "frame size in pixels, each side 1..{max-side} (raw input)",
+     "frame size in pixels, each side 1..{max-side}, or one of ffmpeg's "
+     "names such as vga, hd720, hd1080 or 4k (raw input)",
      ApplySize},
     {{"--matrix"},
      "M",
      kDecode | kEncode,
-     "colour matrix: {matrices}; decode of y4m follows its XCOLORRANGE and "
+     "colour matrix: {matrices}, in any letter case; ffmpeg's "
+     "{matrix-aliases}; decode of y4m follows its XCOLORRANGE and "
      "XCOLORMATRIX tags",
      ApplyMatrix},
     {{"--start"},
@@ -122,12 +150,18 @@ const OptionDef kOptions[] = {
      kDecode | kEncode,
      "skip the first K frames of the input (default 0)",
      ApplyStart},
-    {{"--frames", "-frames:v"},
+    {{"-ss", "--start-time"},
+     "T",
+     kDecode | kEncode,
+     "skip to the first frame at T seconds (2.5, or [HH:]MM:SS[.frac]) by "
+     "the frame rate: of the y4m header for decode, of -r for encode",
+     ApplyStartTime},
+    {{"--frames", "-frames:v", "-vframes", "-frames"},
      "N",
      kDecode | kEncode,
      "convert at most N frames (default: all that follow)",
      ApplyFrames},
-    {{"--start-number"},
+    {{"--start-number", "-start_number"},
      "S",
      kDecode,
      "number of the first snapshot, 0..{max-start-number} (default: its "
@@ -149,7 +183,8 @@ const OptionDef kOptions[] = {
     {{"-r", "--rate"},
      "R",
      kEncode,
-     "y4m frame rate: N, N:D or a decimal such as 29.97 (default 25)",
+     "frame rate of y4m output, and what -ss counts by: N, N:D or a "
+     "decimal such as 29.97 (default 25)",
      ApplyRate},
     {{"-o", "--output"},
      "OUTPUT",
@@ -198,6 +233,27 @@ const OptionDef kOptions[] = {
      }},
 };
 const size_t kOptionCount = sizeof kOptions / sizeof kOptions[0];
+
+namespace {
+
+// The first spelling of the option that `apply` belongs to.
+std::string SpellingOf(ApplyOption apply) {
+  for (const OptionDef& def : kOptions) {
+    if (def.apply == apply) return def.spellings[0];
+  }
+  return "";
+}
+
+}  // namespace
+
+bool CheckCombination(const Options& options, std::string* error) {
+  if (options.has_start && options.has_start_time) {
+    *error = SpellingOf(ApplyStart) + " counts frames and " +
+             SpellingOf(ApplyStartTime) + " seconds: give one of them";
+    return false;
+  }
+  return true;
+}
 
 const OptionDef* FindOption(const std::string& spelling) {
   for (const OptionDef& def : kOptions) {

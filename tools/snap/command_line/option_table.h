@@ -33,11 +33,13 @@ using ApplyOption = bool (*)(const std::string& option,
                              std::string* error);
 
 struct OptionDef {
-  const char* spellings[4];  // unused ones are nullptr
+  const char* spellings[4];  // the first the long or usual one; unused
+                             // ones are nullptr
   const char* argument;      // nullptr for a flag
   unsigned commands;         // CommandBit()s
-  // Shown by --help after expansion: {max-side}, {max-start-number} and
-  // {matrices} stand for the limits and names the tool uses.
+  // Shown by --help after expansion: {max-side}, {max-start-number},
+  // {matrices} and {matrix-aliases} stand for the limits and names the
+  // tool uses.
   const char* help;
   ApplyOption apply;
 };
@@ -47,6 +49,9 @@ extern const size_t kOptionCount;
 
 // The option one of whose spellings is `spelling`, or nullptr.
 const OptionDef* FindOption(const std::string& spelling);
+
+// False, with the message, for options that exclude each other.
+bool CheckCombination(const Options& options, std::string* error);
 
 }  // namespace tintwell_tools
 

@@ -80,7 +80,7 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
       return true;
     }
   }
-  return true;
+  return CheckCombination(*options, error);
 }
 
 }  // namespace tintwell_tools

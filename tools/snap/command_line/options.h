@@ -25,12 +25,17 @@ struct Options {
   bool has_matrix = false;
   bool has_frames = false;
   int64_t frames = 0;  // at most this many (ffmpeg's -frames:v)
+  bool has_start = false;
   int64_t start = 0;
+  // -ss: the start as a time, made a frame number by the stream's rate.
+  bool has_start_time = false;
+  int64_t start_time_us = 0;
   // Number of the first snapshot; by default the frame's number in the input.
   bool has_start_number = false;
   int64_t start_number = 0;
   std::string output;
   bool y4m = false;  // encode: write y4m whatever the output's name
+  bool has_rate = false;
   FrameRate rate;
   bool overwrite = false;  // -y; -n (the default) keeps existing files
   std::string pix_fmt;     // -pix_fmt: decode bgra or bgr24, encode yuv420p

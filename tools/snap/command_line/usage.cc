@@ -26,19 +26,19 @@ constexpr char kCommandsText[] =
     "      BMP snapshot per frame, PNG when OUTPUT ends in .png. INPUT - is\n"
     "      standard input. OUTPUT is a pattern such as shots/f-%04d.bmp, a\n"
     "      prefix P for P-0000.bmp, a directory DIR/ (or an existing DIR)\n"
-    "      for DIR/NAME-0000.bmp, one FILE.bmp for a single frame, or a\n"
-    "      device (default: INPUT without its extension as the prefix).\n"
+    "      for DIR/NAME-0000.bmp (NAME is stdin for standard input), one\n"
+    "      FILE.bmp for a single frame, or a device (default: INPUT without\n"
+    "      its extension as the prefix); missing directories are made.\n"
     "      Snapshots are numbered by their frame in INPUT, or from\n"
     "      --start-number. With -pix_fmt bgra or bgr24 (or OUTPUT named\n"
     "      .bgra or .bgr) the frames go as raw packed pixels to OUTPUT,\n"
     "      - for standard output.\n"
     "  tintwell-snap encode [OPTIONS] INPUT...\n"
-    "      Encode BMP files (24- or 32-bit; names ending in .bmp) or raw\n"
-    "      BGRA frames (needs --size; - is standard input) into one raw\n"
-    "      planar 4:2:0 file, or y4m when OUTPUT ends in .y4m or with "
-    "--y4m.\n"
-    "      OUTPUT - is standard output (default: the first INPUT with\n"
-    "      extension .yuv or .y4m).\n"
+    "      Encode BMP (24- or 32-bit) and PNG images, told by their first\n"
+    "      bytes, or raw BGRA frames (needs --size; - is standard input)\n"
+    "      into one raw planar 4:2:0 file, or y4m when OUTPUT ends in .y4m\n"
+    "      or with --y4m. OUTPUT - is standard output (default: the first\n"
+    "      INPUT with extension .yuv or .y4m).\n"
     "\n"
     "Every file written replaces its target only when complete, and an\n"
     "existing file only with -y; a failed or interrupted run leaves an\n"
@@ -46,12 +46,27 @@ constexpr char kCommandsText[] =
     "\n"
     "Options:\n";
 
+constexpr char kClosingText[] =
+    "\n"
+    "Examples:\n"
+    "  tintwell-snap decode -s 1280x720 --matrix bt709 clip.yuv\n"
+    "  ffmpeg -i movie.mkv -pix_fmt yuv420p -f yuv4mpegpipe - | "
+    "tintwell-snap decode -ss 2 -frames 1 -o shots/ -\n"
+    "  tintwell-snap encode --matrix bt601 a.bmp b.bmp c.png -o abc.yuv\n"
+    "  tintwell-snap encode -r 29.97 a.bmp b.bmp -o - --y4m | ffmpeg -f "
+    "yuv4mpegpipe -i - out.mkv\n"
+    "\n"
+    "Exit status: 0 when the run converted what it was asked to (a cut\n"
+    "last frame is warned of), 1 when an input or output failed, 2 for a\n"
+    "usage error.\n";
+
 // The help text with the limits and names it refers to filled in.
 std::string ExpandHelp(const char* help) {
   const std::pair<const char*, std::string> values[] = {
       {"{max-side}", std::to_string(kMaxSide)},
       {"{max-start-number}", std::to_string(kMaxStartNumber)},
       {"{matrices}", MatrixChoices("(default)")},
+      {"{matrix-aliases}", MatrixAliases()},
   };
   std::string text = help;
   for (const auto& [name, value] : values) {
@@ -127,6 +142,7 @@ void PrintUsage() {
     std::printf("%s%s\n", lead.c_str(),
                 WrapText(text, kHelpColumn, kHelpWidth).c_str());
   }
+  std::fputs(kClosingText, stdout);
 }
 
 }  // namespace tintwell_tools

@@ -2,13 +2,16 @@
 // PNG snapshots, each written whole or not at all, or to raw packed BGRA
 // or BGR frames in one output.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/frame_selection.h"
 #include "formats/png.h"
 #include "io/path_names.h"
 #include "pipeline/frame_loop.h"
 #include "report/messages.h"
+#include "sinks/output_names.h"
 #include "sinks/snapshot_names.h"
 
 namespace tintwell_tools {
@@ -54,16 +57,52 @@ const MatrixName* ChooseMatrix(const Options& options,
   return matrix;
 }
 
-// BMP or PNG snapshots, by the output's name, or raw packed frames to one
-// output, by -pix_fmt or a .bgra or .bgr name.
-OutputFormat ChooseOutput(const Options& options) {
-  if (options.pix_fmt == "bgra") return OutputFormat::kBgra;
-  if (options.pix_fmt == "bgr24") return OutputFormat::kBgr24;
-  const std::string ext = Extension(options.output);
-  if (ext == ".png") return OutputFormat::kPng;
-  if (ext == ".bgra") return OutputFormat::kBgra;
-  if (ext == ".bgr") return OutputFormat::kBgr24;
-  return OutputFormat::kBmp;
+// True for the formats decode writes.
+bool DecodeWrites(const NamedFormat& named) {
+  return named.written && named.format != OutputFormat::kYuv420 &&
+         named.format != OutputFormat::kY4m;
+}
+
+// True when the output's name tells its format: a file to be made or
+// replaced, not a directory, standard output or a device.
+bool NameTellsFormat(const std::string& output) {
+  namespace fs = std::filesystem;
+  fs::path native;
+  fs::file_status status;
+  std::string error;
+  return !output.empty() && output != "-" &&
+         LookUpName(output, "output", &native, &status, &error) &&
+         !fs::is_directory(status) && !IsWrittenInPlace(native, status);
+}
+
+// Raw packed frames by -pix_fmt, else BMP or PNG snapshots or raw packed
+// frames by what the output's name says (BMP when it names no format). A
+// name that says another format is refused. Returns 0, or the exit status
+// after the message.
+int ChooseOutput(const Options& options, OutputFormat* format) {
+  const NamedFormat* named =
+      NameTellsFormat(options.output) ? FormatNamedBy(options.output) : nullptr;
+  const bool by_pix_fmt = !options.pix_fmt.empty();
+  if (by_pix_fmt) {
+    *format =
+        options.pix_fmt == "bgra" ? OutputFormat::kBgra : OutputFormat::kBgr24;
+  } else {
+    *format = named != nullptr && DecodeWrites(*named) ? named->format
+                                                       : OutputFormat::kBmp;
+  }
+  if (named == nullptr || (DecodeWrites(*named) && named->format == *format)) {
+    return 0;
+  }
+  if (by_pix_fmt && DecodeWrites(*named)) {
+    return UsageError(QuotedOutput(options.output) + " names " +
+                      named->description + ", but -pix_fmt " + options.pix_fmt +
+                      " writes raw " + options.pix_fmt + " frames");
+  }
+  return UsageError(QuotedOutput(options.output) + " names " +
+                    named->description +
+                    ", which decode does not write: it writes BMP or PNG "
+                    "snapshots (.bmp, .png) or raw packed frames (.bgra, "
+                    ".bgr, or -pix_fmt)");
 }
 
 // Checks what the output allows before the input is opened: raw frames
@@ -102,8 +141,8 @@ int CheckOutput(const Options& options, OutputFormat format,
 }
 
 std::unique_ptr<FrameSink> MakeSink(const Options& options, OutputFormat format,
-                                    const SnapshotNames& names,
-                                    FrameSize size) {
+                                    const SnapshotNames& names, FrameSize size,
+                                    const FrameSelection& selection) {
   if (!IsSnapshot(format)) {
     StreamSinkSettings settings;
     settings.format = format;
@@ -114,9 +153,16 @@ std::unique_ptr<FrameSink> MakeSink(const Options& options, OutputFormat format,
   // Snapshot numbers: the frame's own, or counted from --start-number. Both
   // are bounded, so no sum of them can overflow.
   const int64_t offset =
-      options.has_start_number ? options.start_number - options.start : 0;
+      options.has_start_number ? options.start_number - selection.start : 0;
   return MakeSnapshotSink(names, offset, size, options.inputs[0],
                           options.overwrite, format);
+}
+
+// Why -ss has no frame rate to count by, and what to give instead.
+std::string RateMissing(const FrameSource& source) {
+  return (source.y4m() != nullptr ? source.name() + " states none (F0:0)"
+                                  : std::string("raw 4:2:0 carries none")) +
+         ": give --start with a frame number";
 }
 
 void WarnOfInterlacing(const FrameSource& source) {
@@ -134,7 +180,8 @@ int RunDecode(const Options& options) {
     return UsageError(
         "decode takes one input (a file, or - for standard input)");
   }
-  const OutputFormat format = ChooseOutput(options);
+  OutputFormat format = OutputFormat::kBmp;
+  if (const int status = ChooseOutput(options, &format)) return status;
   SnapshotNames names;
   if (const int status = CheckOutput(options, format, &names)) return status;
 
@@ -149,12 +196,15 @@ int RunDecode(const Options& options) {
   std::string why;
   const MatrixName* matrix = ChooseMatrix(options, *source, &why);
 
-  std::unique_ptr<FrameSink> sink =
-      MakeSink(options, format, names, source->size());
-  PlanarToBgra convert(source->size(), matrix->selector);
-  const FrameSelection selection{options.start,
-                                 options.has_frames ? options.frames : -1};
   const FrameRate rate = y4m != nullptr ? y4m->rate : FrameRate{0, 0};
+  FrameSelection selection;
+  if (!SelectFrames(options, rate, RateMissing(*source), &selection, &error)) {
+    return UsageError(error);
+  }
+
+  std::unique_ptr<FrameSink> sink =
+      MakeSink(options, format, names, source->size(), selection);
+  PlanarToBgra convert(source->size(), matrix->selector);
   LoopResult result;
   if (const int status = RunFrameLoop(*source, convert, *sink, selection,
                                       "decode", rate, options.quiet, &result)) {

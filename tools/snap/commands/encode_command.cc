@@ -1,51 +1,18 @@
-// tintwell-snap encode: BMP images or raw BGRA frames to one raw planar
-// 4:2:0 file or y4m stream, written whole or not at all.
+// tintwell-snap encode: BMP or PNG images or raw BGRA frames to one raw
+// planar 4:2:0 file or y4m stream, written whole or not at all.
 #include <cstdio>
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/frame_selection.h"
 #include "io/path_names.h"
 #include "pipeline/frame_loop.h"
 #include "report/messages.h"
+#include "sinks/output_names.h"
 #include "tintwell.h"
 
 namespace tintwell_tools {
 namespace {
-
-// Extensions that say a file is something raw 4:2:0 is not, with the
-// format they name.
-struct ForeignExtension {
-  const char* extension;
-  const char* format;
-};
-constexpr ForeignExtension kForeignExtensions[] = {
-    {".bmp", "a BMP image"},
-    {".png", "a PNG image"},
-    {".jpg", "a JPEG image"},
-    {".jpeg", "a JPEG image"},
-    {".gif", "a GIF image"},
-    {".tif", "a TIFF image"},
-    {".tiff", "a TIFF image"},
-    {".webp", "a WebP image"},
-    {".bgra", "raw BGRA frames"},
-    {".rgb", "raw RGB frames"},
-    {".mkv", "a Matroska video"},
-    {".webm", "a WebM video"},
-    {".mp4", "an MP4 video"},
-    {".m4v", "an MP4 video"},
-    {".mov", "a QuickTime video"},
-    {".avi", "an AVI video"},
-    {".ts", "an MPEG transport stream"},
-    {".mpg", "an MPEG video"},
-    {".mpeg", "an MPEG video"},
-    {".flv", "a Flash video"},
-    {".wmv", "a Windows Media video"},
-    {".h264", "an H.264 stream"},
-    {".264", "an H.264 stream"},
-    {".h265", "an H.265 stream"},
-    {".hevc", "an H.265 stream"},
-    {".ivf", "an IVF video"},
-};
 
 bool FullRange(const MatrixName& m) {
   return m.selector == TINTWELL_BT601_FULL || m.selector == TINTWELL_BT709_FULL;
@@ -57,9 +24,34 @@ const char* MatrixFamily(const MatrixName& m) {
              : "bt601";
 }
 
+// What encode writes: y4m by --y4m or a .y4m name, else raw 4:2:0.
+OutputFormat ChooseOutput(const Options& options) {
+  const NamedFormat* named = FormatNamedBy(options.output);
+  return options.y4m || (named != nullptr &&
+                         named->format == OutputFormat::kY4m && named->written)
+             ? OutputFormat::kY4m
+             : OutputFormat::kYuv420;
+}
+
+// Refuses an output whose name says a format other than the one written.
+// Returns 0, or the exit status after the message.
+int CheckOutputName(const std::string& output, OutputFormat format) {
+  const NamedFormat* named = FormatNamedBy(output);
+  if (named == nullptr || (named->written && named->format == format)) {
+    return 0;
+  }
+  if (named->written && named->format == OutputFormat::kYuv420) {
+    return UsageError(QuotedOutput(output) + " names " + named->description +
+                      ", but --y4m writes y4m: name it .y4m");
+  }
+  return UsageError(QuotedOutput(output) + " names " + named->description +
+                    ", which encode does not write: it writes raw 4:2:0 "
+                    "(.yuv, or any other name) or y4m (.y4m, or --y4m)");
+}
+
 // The output's name: -o as given, or without -o (or with -o naming a
-// directory) the first input's name with the format's extension. Returns
-// 0, or the exit status after the message.
+// directory) the first input's name (stdin for standard input) with the
+// format's extension. Returns 0, or the exit status after the message.
 int NameOutput(const Options& options, OutputFormat format,
                std::string* output) {
   const std::string& first = options.inputs[0];
@@ -72,29 +64,42 @@ int NameOutput(const Options& options, OutputFormat format,
   if (output->empty()) {
     *output = WithoutExtension(first) + ext;
   } else if (*output != "-" && IsDirectory(*output)) {
-    if (first == "-") {
-      return UsageError("-o " + QuotedOutput(*output) +
-                        " is a directory: standard input has no name to name "
-                        "the output by");
-    }
-    *output += (EndsWithSeparator(*output) ? "" : "/") +
-               WithoutExtension(LastComponent(first)) + ext;
+    const std::string name = first == "-"
+                                 ? std::string(kStandardInputName)
+                                 : WithoutExtension(LastComponent(first));
+    *output += (EndsWithSeparator(*output) ? "" : "/") + name + ext;
   }
   for (const std::string& input : options.inputs) {
     if (SameFile(input, *output)) {
       return Fail("output " + QuotedOutput(*output) + " is also an input");
     }
   }
-  if (format == OutputFormat::kY4m) return 0;
-  const std::string extension = Extension(*output);
-  for (const ForeignExtension& f : kForeignExtensions) {
-    if (extension == f.extension) {
-      return UsageError(QuotedOutput(*output) + " names " + f.format +
-                        ", which encode does not write: it writes raw 4:2:0 "
-                        "(.yuv, or any other name) or y4m (.y4m, or --y4m)");
-    }
+  return CheckOutputName(*output, format);
+}
+
+// Options that mean nothing for the output written. Returns 0, or the exit
+// status after the message.
+int CheckRate(const Options& options, OutputFormat format) {
+  if (options.has_rate && format != OutputFormat::kY4m &&
+      !options.has_start_time) {
+    return UsageError(
+        "-r sets the frame rate of y4m, and raw 4:2:0 carries none: write "
+        "y4m (.y4m or --y4m), or leave -r out");
   }
   return 0;
+}
+
+// bt601full's chroma has no y4m tag: readers take XCOLORRANGE=FULL as
+// JPEG's BT.601 and decode its colours shifted.
+void WarnOfUntaggableMatrix(const MatrixName& matrix, OutputFormat format) {
+  if (format != OutputFormat::kY4m || matrix.selector != TINTWELL_BT601_FULL) {
+    return;
+  }
+  Warn(std::string(matrix.name) +
+       " scales chroma by 0.492 and 0.877, which no y4m tag says: readers "
+       "(ffmpeg, and decode here) take XCOLORRANGE=FULL as JPEG's 0.564 and "
+       "0.713, so saturated colours come back up to about 30 levels off; "
+       "bt601, bt709 and bt709full come back as they went in");
 }
 
 }  // namespace
@@ -105,18 +110,23 @@ int RunEncode(const Options& options) {
         "encode needs an input (files, or - for raw BGRA frames on standard "
         "input)");
   }
-  const OutputFormat format =
-      options.y4m || HasExtension(options.output, ".y4m")
-          ? OutputFormat::kY4m
-          : OutputFormat::kYuv420;
+  const OutputFormat format = ChooseOutput(options);
   std::string output;
+  if (const int status = CheckRate(options, format)) return status;
   if (const int status = NameOutput(options, format, &output)) return status;
+  FrameSelection selection;
   std::string error;
+  if (!SelectFrames(options, options.has_rate ? options.rate : FrameRate{0, 0},
+                    "give -r with it, or --start with a frame number",
+                    &selection, &error)) {
+    return UsageError(error);
+  }
   bool usage_error = false;
   std::unique_ptr<FrameSource> source = OpenBgraSequence(
       options.inputs, options.has_size ? &options.size : nullptr, &error,
       &usage_error);
   if (source == nullptr) return usage_error ? UsageError(error) : Fail(error);
+  WarnOfUntaggableMatrix(*options.matrix, format);
 
   StreamSinkSettings settings;
   settings.format = format;
@@ -127,8 +137,6 @@ int RunEncode(const Options& options) {
   settings.overwrite = options.overwrite;
   std::unique_ptr<FrameSink> sink = MakeStreamSink(output, settings);
   BgraToPlanar convert(source->size(), options.matrix->selector);
-  const FrameSelection selection{options.start,
-                                 options.has_frames ? options.frames : -1};
   const FrameRate rate =
       format == OutputFormat::kY4m ? options.rate : FrameRate{0, 0};
   LoopResult result;

@@ -22,6 +22,9 @@ bool LookUpName(const std::string& path, const char* role,
 bool IsWrittenInPlace(const std::filesystem::path& native,
                       const std::filesystem::file_status& status);
 
+// The name outputs derived from standard input's name are given.
+constexpr char kStandardInputName[] = "stdin";
+
 // "shots/clip.yuv" -> "clip.yuv".
 std::string LastComponent(const std::string& path);
 // "clip.yuv" -> "clip"; only the last path component's extension goes.

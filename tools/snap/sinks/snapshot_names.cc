@@ -52,20 +52,23 @@ bool SnapshotNames::Parse(const std::string& output, const std::string& input,
   return true;
 }
 
-// DIR/NAME-0000.bmp, NAME the input's name without its extension (without
-// a directory, the input's own directory).
+// DIR/NAME-0000.bmp, NAME the input's name without its extension, or
+// stdin for standard input. Without a directory the snapshots go beside
+// the input, which standard input has no place for.
 bool SnapshotNames::NameAfterInput(const std::string& dir,
                                    const std::string& input,
                                    const char* extension, std::string* error) {
-  if (input == "-") {
+  if (input == "-" && dir.empty()) {
     *error =
-        "standard input has no name to derive snapshot names from; "
-        "give -o PREFIX or a pattern such as -o f-%04d.bmp";
+        "standard input has no place for its snapshots; give -o DIR/, a "
+        "prefix or a pattern such as -o f-%04d.bmp";
     return false;
   }
-  NumberAfter(
-      dir + WithoutExtension(dir.empty() ? input : LastComponent(input)) + "-",
-      extension);
+  const std::string name =
+      input == "-"
+          ? kStandardInputName
+          : WithoutExtension(dir.empty() ? input : LastComponent(input));
+  NumberAfter(dir + name + "-", extension);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // One BMP snapshot per frame, through the library's BMP writer, or one PNG
 // snapshot through libpng.
 #include "formats/png.h"
+#include "io/made_directories.h"
 #include "io/path_names.h"
 #include "io/replacing_output.h"
 #include "report/messages.h"
@@ -60,6 +61,9 @@ class SnapshotSink : public FrameSink {
              std::string* error) override {
     if (!CheckOne(number, error)) return false;
     const std::string name = names_.Name(number + offset_);
+    if (!names_.in_place() && !directories_.MakeParentsOf(name, error)) {
+      return false;
+    }
     const bool written =
         format_ == OutputFormat::kPng
             ? WritePng(name, frame, size_, overwrite_ || names_.in_place(),
@@ -80,7 +84,10 @@ class SnapshotSink : public FrameSink {
   }
 
   std::string Abandon() override {
-    if (written_ == 0) return "";
+    if (written_ == 0) {
+      directories_.RemoveEmpty();
+      return "";
+    }
     return "; " + std::to_string(written_) +
            (written_ == 1 ? " snapshot was" : " snapshots were") +
            " written before it (" + Describe() + ")";
@@ -108,6 +115,7 @@ class SnapshotSink : public FrameSink {
   std::string input_;
   bool overwrite_;
   OutputFormat format_;
+  MadeDirectories directories_;
   int64_t written_ = 0;
   std::string first_, last_;
 };
