@@ -1,6 +1,13 @@
-// tintwell-snap on hostile input: work bounded by the bytes that arrive,
-// memory bounded by a few frames whatever a header announces, and files
-// read no further than their header allows.
+// tintwell-snap on hostile and huge input: work bounded by the bytes that
+// arrive, memory bounded by a few frames whatever a header announces (and
+// by one and a half frames for the largest encode), files read no further
+// than their header allows, and frames skipped without a seek for each.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
@@ -61,6 +68,71 @@ TEST_F(SnapTool, HostileInputCostsNoMoreThanItsBytes) {
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
   }
   EXPECT_EQ(ReadFile(Path("one.yuv")).size(), 3u);
+}
+
+// --start over most of a y4m file of tiny frames: a regular file's frames
+// are walked in large reads, not with a seek (or a read) for each one.
+TEST_F(SnapTool, SkippingFramesOfAFileTakesNoSeekPerFrame) {
+  if (kSanitizedBuild) GTEST_SKIP() << "the sanitizers do not run under strace";
+  if (RunShell("strace -V").exit_code != 0) {
+    GTEST_SKIP() << "strace is not installed";
+  }
+  const int kFrames = 20000;
+  std::vector<uint8_t> y4m = Bytes("YUV4MPEG2 W1 H1 F25:1 Ip C420jpeg\n");
+  for (int f = 0; f < kFrames; ++f) {
+    const std::vector<uint8_t> frame = {
+        'F', 'R', 'A', 'M', 'E', '\n', static_cast<uint8_t>(f), 0x80, 0x80};
+    y4m.insert(y4m.end(), frame.begin(), frame.end());
+  }
+  WriteFile(Path("tiny.y4m"), y4m);
+  const std::string log = Path("calls.log");
+  const ToolRun run = RunShell(
+      "strace -qq -f -e trace=lseek,read,pread64 -o " + Quote(log) + " " +
+      Tool() + " decode -q --start " + std::to_string(kFrames - 1) + " -o " +
+      Quote(Path("last.bmp")) + " --frames 1 " + Quote(Path("tiny.y4m")));
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const std::vector<uint8_t> calls = ReadFile(log);
+  const size_t lines = std::count(calls.begin(), calls.end(), '\n');
+  EXPECT_LT(lines, 200u) << "system calls for " << kFrames << " frames";
+  const cv::Mat last = cv::imread(Path("last.bmp"), cv::IMREAD_COLOR);
+  ASSERT_FALSE(last.empty());
+  const std::vector<uint8_t> frame = {static_cast<uint8_t>(kFrames - 1), 0x80,
+                                      0x80};
+  ExpectSnapshot(Path("last.bmp"),
+                 DecodeFrame(frame.data(), 1, 1, TINTWELL_BT601), 1, 1);
+}
+
+// The largest frame the tool takes, 16384 x 16384 (1 GiB of BGRA), encoded
+// from a BMP: at its peak the process holds the frame and its 4:2:0 planes,
+// within one and a half frames.
+TEST_F(SnapTool, EncodeOfTheLargestBmpPeaksWithinOneAndAHalfFrames) {
+  if (kSanitizedBuild) GTEST_SKIP() << "the sanitizers' shadow memory counts";
+  std::vector<uint8_t> header(54);
+  const uint64_t frame = uint64_t{16384} * 16384 * 4;
+  header[0] = 'B';
+  header[1] = 'M';
+  Put32(&header, 2, static_cast<uint32_t>(54 + frame));
+  Put32(&header, 10, 54);
+  Put32(&header, 14, 40);
+  Put32(&header, 18, 16384);
+  Put32(&header, 22, 16384);
+  header[26] = 1;
+  header[28] = 32;
+  WriteFile(Path("huge.bmp"), header);
+  fs::resize_file(Path("huge.bmp"), 54 + frame);  // sparse: no disk
+  pid_t pid = -1;
+  const std::string tool = ToolPath(), input = Path("huge.bmp");
+  const char* argv[] = {tool.c_str(), "encode",    "-q",   input.c_str(),
+                        "-o",         "/dev/null", nullptr};
+  ASSERT_EQ(posix_spawn(&pid, tool.c_str(), nullptr, nullptr,
+                        const_cast<char* const*>(argv), environ),
+            0);
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const uint64_t peak = uint64_t(usage.ru_maxrss) * 1024;  // KiB on Linux
+  EXPECT_LE(peak, frame + frame / 2) << "peak resident bytes";
 }
 
 }  // namespace

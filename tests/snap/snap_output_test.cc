@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +72,10 @@ TEST_F(SnapOutput, FailedRunsKeepTheTargetAndLeaveNoTemporaryFile) {
       {Tool() + " decode -y -o " + Quote(Path("f")) + " " +
            Quote(Path("fra.y4m")),
        "f-0000.bmp", "ends inside the FRAME line of frame 0 ('FRA')"},
+      // Without -y the target is checked before standard input is read.
+      {Tool() + " encode --size 4x4 - -o " + Quote(Path("keep.yuv")) +
+           " < /dev/null",
+       "keep.yuv", "keep.yuv' already exists; give -y to replace it"},
       {limited + Tool() + " encode -y --size 512x512 --frames 2 /dev/zero -o " +
            Quote(Path("keep.yuv")),
        "keep.yuv", "keep.yuv': File too large"},
@@ -165,6 +170,108 @@ TEST_F(SnapOutput, FullDiskKeepsTheTarget) {
       << run.output;
 }
 
+// Snapshots without -o are named after the input, beside it: its name
+// without the last extension, a dotfile's name whole.
+TEST_F(SnapOutput, SnapshotsWithoutOutputAreNamedAfterTheInput) {
+  const std::vector<uint8_t> raw = RandomBytes(24, 10);
+  for (const auto& [input, snapshot] :
+       {std::pair<const char*, const char*>{".clip", ".clip-0000.bmp"},
+        {"clip.tar.yuv", "clip.tar-0000.bmp"},
+        {"noext", "noext-0000.bmp"}}) {
+    SCOPED_TRACE(input);
+    WriteFile(Path(input), raw);
+    const ToolRun run = RunTool({"decode", "-q", "-s", "4x4", Path(input)});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ExpectSnapshot(Path(snapshot),
+                   DecodeFrame(raw.data(), 4, 4, TINTWELL_BT601), 4, 4);
+  }
+}
+
+// Directories a snapshot name needs are made; a run that writes nothing
+// leaves none behind.
+TEST_F(SnapOutput, MissingDirectoriesOfTheOutputAreMade) {
+  WriteFile(Path("two.yuv"), RandomBytes(2 * 24, 11));
+  WriteFile(Path("none.yuv"), {});
+  struct Case {
+    std::string output;
+    std::string input;
+    int exit_code;
+    std::vector<std::string> made;  // relative to the test's directory
+  };
+  const Case cases[] = {
+      {Path("shots/f-%04d.png"),
+       "two.yuv",
+       0,
+       {"shots/f-0000.png", "shots/f-0001.png"}},
+      {Path("a/b/c/"),
+       "two.yuv",
+       0,
+       {"a/b/c/two-0000.bmp", "a/b/c/two-0001.bmp"}},
+      {Path("d/p"), "two.yuv", 0, {"d/p-0000.bmp", "d/p-0001.bmp"}},
+      {Path("e/%d/f.bmp"), "two.yuv", 0, {"e/0/f.bmp", "e/1/f.bmp"}},
+      {Path("g/h/f-%d.bmp"), "none.yuv", 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const size_t files = FileCount();
+    const ToolRun run =
+        RunTool({"decode", "-q", "-s", "4x4", "-o", c.output, Path(c.input)});
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    for (const std::string& name : c.made) {
+      EXPECT_TRUE(fs::is_regular_file(Path(name))) << name;
+    }
+    if (c.made.empty()) {
+      EXPECT_EQ(FileCount(), files);
+    }
+  }
+}
+
+// Names from the command line never reach the terminal as they are: every
+// message shows a control byte, C1 controls included, escaped.
+TEST_F(SnapOutput, ControlBytesInNamesAreShownEscaped) {
+  std::vector<uint8_t> y4m = Bytes("YUV4MPEG2 W4 H4 F25:1\n");
+  for (int f = 0; f < 2; ++f) {
+    const std::vector<uint8_t> frame = Bytes("FRAME\n");
+    y4m.insert(y4m.end(), frame.begin(), frame.end());
+    y4m.resize(y4m.size() + 24, 0x80);
+  }
+  WriteFile(Path("two.y4m"), y4m);
+  const std::vector<uint8_t> tail = Bytes("FRA");
+  y4m.insert(y4m.end(), tail.begin(), tail.end());
+  WriteFile(Path("cut.y4m"), y4m);
+  const std::string esc = Path("e\x1b[2J");
+  const std::string c1 = Path("c\xc2\x9b");
+  struct Case {
+    std::string command;
+    int exit_code;
+    std::string shown;
+  };
+  const Case cases[] = {
+      // The summary names the snapshots written.
+      {Tool() + " decode -o " + Quote(esc + "-%d.bmp") + " " +
+           Quote(Path("two.y4m")),
+       0, "to " + Path("e\\x1b[2J-0.bmp .. ") + Path("e\\x1b[2J-1.bmp")},
+      {Tool() + " decode -o " + Quote(c1 + "-%d.bmp") + " " +
+           Quote(Path("two.y4m")),
+       0, Path("c\\xc2\\x9b-1.bmp")},
+      // So does the failure that follows some of them.
+      {Tool() + " decode -y -o " + Quote(esc + "-%d.bmp") + " - < " +
+           Quote(Path("cut.y4m")),
+       1, "2 snapshots were written before it (" + Path("e\\x1b[2J-0.bmp")},
+      // And the demo its directory.
+      {Tool() + " demo -o " + Quote(esc), 0,
+       "wrote to " + Path("e\\x1b[2J") + "/:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const ToolRun run = RunShell(c.command);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\xc2\x9b"), std::string::npos) << run.output;
+  }
+}
+
 // A failure after frames went to standard output says how many did.
 TEST_F(SnapOutput, FailureOnStandardOutputCountsTheFramesSent) {
   WriteFile(Path("cut.bgra"), RandomBytes(64 + 10, 9));
@@ -182,7 +289,10 @@ TEST_F(SnapOutput, FailureOnStandardOutputCountsTheFramesSent) {
 // The run is stopped while it waits for its second frame on a pipe, with
 // its temporary file open; it ends by the signal and takes the file along.
 TEST_F(SnapOutput, SignalDuringAnEncodeLeavesTheOldTarget) {
-  for (int signal_number : {SIGINT, SIGTERM}) {
+  // SIGQUIT would also leave a core file.
+  const rlimit no_core = {0, 0};
+  ASSERT_EQ(setrlimit(RLIMIT_CORE, &no_core), 0);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal_number);
     WriteFile(Path("keep.yuv"), kOld);
     int input[2];
@@ -317,6 +427,21 @@ TEST_F(SnapOutput, SnapshotNamesFollowTheOutputForm) {
        2,
        {{"more than one frame number", 0}}},
       {{"-o", shots + "still.bmp"}, "clip.yuv", 2, {{"names one file", 0}}},
+      {{"-o", shots + "still.bmp", "--frames", "2"},
+       "clip.yuv",
+       2,
+       {{"names one file", 0}}},
+      // The widest field printf would give a number, and one more.
+      {{"-o", shots + "w%20d.bmp", "--frames", "1"},
+       "clip.yuv",
+       0,
+       {{"w" + std::string(19, ' ') + "0.bmp", 0}}},
+      {{"-o", shots + "w%21d.bmp"}, "clip.yuv", 2, {{"bad output pattern", 0}}},
+      // A name that is all extension is a prefix like any other.
+      {{"-o", shots + ".bmp", "--frames", "1"},
+       "clip.yuv",
+       0,
+       {{".bmp-0000.bmp", 0}}},
       {{}, "-", 2, {{"standard input has no place for its snapshots", 0}}},
       {{"-o", "-"},
        "clip.yuv",

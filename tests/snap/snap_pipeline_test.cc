@@ -78,6 +78,31 @@ TEST_F(SnapTool, StandardOutputCarriesOnlyTheFrames) {
   }
 }
 
+// Standard input has no name of its own: in a directory its outputs are
+// named stdin, beside no input (without -o) decode has nowhere to put them.
+TEST_F(SnapTool, StandardInputsOutputsAreNamedStdin) {
+  const std::vector<uint8_t> raw = RandomBytes(2 * PlanarFrameBytes(7, 5), 8);
+  WriteFile(Path("in.yuv"), raw);
+  fs::create_directories(Path("shots"));
+  ToolRun run =
+      RunShell("cat " + Quote(Path("in.yuv")) + " | " + Tool() +
+               " decode -q -s 7x5 -o " + Quote(Path("shots/")) + " -");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  for (int f = 0; f < 2; ++f) {
+    ExpectSnapshot(
+        Path("shots/stdin-000" + std::to_string(f) + ".bmp"),
+        DecodeFrame(&raw[f * PlanarFrameBytes(7, 5)], 7, 5, TINTWELL_BT601), 7,
+        5);
+  }
+  const std::vector<uint8_t> bgra = RandomBytes(4 * 4 * 4, 9);
+  WriteFile(Path("in.bgra"), bgra);
+  run = RunShell(Tool() + " encode -q -s 4x4 -o " + Quote(Path("shots")) +
+                 " - < " + Quote(Path("in.bgra")));
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(ReadFile(Path("shots/stdin.yuv")),
+            EncodeFrame(bgra.data(), 4, 4, TINTWELL_BT601));
+}
+
 TEST_F(SnapTool, Y4mOfEveryFourTwoZeroTagDecodes) {
   const int frames = 3;
   const std::vector<uint8_t> raw =
@@ -119,6 +144,24 @@ TEST_F(SnapTool, Y4mOfEveryFourTwoZeroTagDecodes) {
       {"It", {}, TINTWELL_BT601, "is interlaced (It, top field first)"},
       {"Ib", {}, TINTWELL_BT601, "is interlaced (Ib, bottom field first)"},
       {"Im", {}, TINTWELL_BT601, "(Im, mixed progressive and interlaced)"},
+      {"XYSCSS=420PALDV", {}, TINTWELL_BT601, "bt601"},
+      // The longest header line read: 1024 bytes before its line feed.
+      {"Ip X" + std::string(1024 - 26, 'x'), {}, TINTWELL_BT601, "bt601"},
+      // Colour tags the tool does not read are named, not passed over as
+      // if the stream had none.
+      {"XCOLORMATRIX=bt2020",
+       {},
+       TINTWELL_BT601,
+       "is tagged XCOLORMATRIX=bt2020, which this tool does not read: its "
+       "frames are decoded as bt601"},
+      {"XCOLORMATRIX=BT709 XCOLORRANGE=FULL",
+       {},
+       TINTWELL_BT601_FULL,
+       "(bt601full, its y4m tag XCOLORMATRIX=BT709 not read)"},
+      {"XCOLORMATRIX=bt709 XCOLORRANGE=full",
+       {},
+       TINTWELL_BT709,
+       "is tagged XCOLORRANGE=full, which this tool does not read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parameters);
@@ -159,6 +202,8 @@ TEST_F(SnapTool, Y4mOfOtherKindsIsRefusedByName) {
   std::vector<uint8_t> long_line =
       Y4m("Ip", {raw.begin(), raw.begin() + PlanarFrameBytes(7, 5)}, 1);
   long_line.insert(long_line.end(), 2000, 'x');
+  std::vector<uint8_t> frames_line = Y4m("Ip", raw, 2);
+  frames_line[second_header + 5] = 'S';  // FRAMES
   std::vector<uint8_t> escapes = Bytes("YUV4MPEG2 W7 H5 C4\x1b[2J");
   escapes.push_back(0);
   escapes.push_back('x');
@@ -194,6 +239,10 @@ TEST_F(SnapTool, Y4mOfOtherKindsIsRefusedByName) {
        {},
        "frame 1 starts with a line longer than 1024 bytes where a FRAME "
        "line belongs"},
+      {frames_line, {}, "frame 1 starts with 'FRAMES"},
+      {Y4m("Ip X" + std::string(1025 - 26, 'x'), raw, 2),
+       {},
+       "its y4m header line is longer than 1024 bytes"},
       {Bytes("YUV4MPEG2 W7 H5 F25:1 Ip\n"), {}, "in.y4m' holds no frames"},
   };
   for (const Case& c : cases) {
@@ -271,10 +320,10 @@ TEST_F(SnapTool, EncodeWritesY4m) {
     ASSERT_EQ(run.exit_code, 0) << run.output;
     // bt601full's chroma scale has no tag: the run says so.
     const bool untaggable = c.selector == TINTWELL_BT601_FULL;
-    EXPECT_EQ(run.output.find("warning: bt601full scales chroma by 0.492 and "
-                              "0.877, which no y4m tag says") !=
-                  std::string::npos,
-              untaggable)
+    EXPECT_EQ(
+        run.output.find("warning: bt601full scales chroma by 0.492 and "
+                        "0.877, which no y4m tag says") != std::string::npos,
+        untaggable)
         << run.output;
     const std::vector<uint8_t> frame = Bytes("FRAME\n");
     EXPECT_EQ(ReadFile(Path(c.output)),

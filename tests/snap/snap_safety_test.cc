@@ -120,6 +120,18 @@ TEST_F(SnapSafety, ExistingFilesAreKeptUnlessMinusY) {
       {{"encode", "-y", Path("a.bmp"), "-o", Path("dangling.yuv")},
        1,
        "dangling.yuv': it is a symbolic link to a missing file"},
+      // A name under /dev is a file like any other when it is one.
+      {{"encode", Path("a.bmp"), "-o", "/dev/.." + Path("keep.yuv")},
+       1,
+       "keep.yuv' already exists; give -y to replace it"},
+      {{"decode", "--size", "4x4", "-o", "/dev/.." + Path("f"),
+        Path("three.yuv")},
+       1,
+       "f-0002.bmp' already exists"},
+      {{"decode", "--size", "4x4", "-o", "/dev/.." + Path("f-0002.bmp"),
+        Path("three.yuv")},
+       2,
+       "names one file; give --frames 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -188,6 +200,32 @@ TEST_F(SnapSafety, TemporaryFileIsPrivateAndTheResultKeepsModeAndOwner) {
                " -o " + Quote(Path("new.yuv")));
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(Mode(Path("new.yuv")), 0640u);
+}
+
+// A replacement is a write: like the kernel on a write to the file itself,
+// it drops the set-user-id and set-group-id bits.
+TEST_F(SnapSafety, ReplacedFileDropsItsSetIdBits) {
+  WriteFile(Path("keep.yuv"), kOld);
+  ASSERT_EQ(chmod(Path("keep.yuv").c_str(), 06755), 0);
+  ASSERT_EQ(Mode(Path("keep.yuv")), 06755u);
+  const ToolRun run =
+      RunTool({"encode", "-y", "-q", Path("a.bmp"), "-o", Path("keep.yuv")});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(Mode(Path("keep.yuv")), 0755u);
+}
+
+// What is not a regular file is written where it is, with no -y: a FIFO
+// takes every frame in turn.
+TEST_F(SnapSafety, FifoIsWrittenInPlace) {
+  ASSERT_EQ(mkfifo(Path("frames.yuv").c_str(), 0600), 0);
+  const ToolRun run = RunShell(
+      "cat " + Quote(Path("frames.yuv")) + " > " + Quote(Path("got")) + " & " +
+      Tool() + " encode -q --size 4x4 " + Quote(Path("four.bgra")) + " -o " +
+      Quote(Path("frames.yuv")) + "; status=$?; wait; exit $status");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(ReadFile(Path("got")).size(), 2 * 24u);
+  EXPECT_TRUE(fs::is_fifo(Path("frames.yuv")));
+  EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 // A legal frame too large for the address space allowed: the run ends with

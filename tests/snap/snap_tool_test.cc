@@ -100,6 +100,50 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
       {{"encode", Path("6x4.bmp"), "-o", Path("no-such-dir/out.yuv")},
        1,
        "out.yuv': No such file or directory"},
+      // Counts are whole numbers of 1 or more, with nothing around them.
+      {{"decode", "--size", "4x4", "--frames", "0", Path("two.yuv")},
+       2,
+       "bad --frames '0': expected a count of 1 or more"},
+      {{"decode", "--size", "4x4", "--frames", "+1", Path("two.yuv")},
+       2,
+       "bad --frames '+1'"},
+      {{"decode", "--size", "4x4", "-vframes", " 1", Path("two.yuv")},
+       2,
+       "bad -vframes ' 1'"},
+      {{"decode", "--size", "4x4", "--quiet=1", Path("two.yuv")},
+       2,
+       "option --quiet takes no value"},
+      // Six decimals at most, as the NTSC rates need.
+      {{"encode", "-s", "4x4", "-r", "1.0000001", Path("one.bgra"), "-o",
+        Path("out.y4m")},
+       2,
+       "bad -r '1.0000001'"},
+      // A rate raw 4:2:0 cannot carry is not silently dropped.
+      {{"encode", "-s", "4x4", "-r", "30", Path("one.bgra"), "-o",
+        Path("out.yuv")},
+       2,
+       "-r sets the frame rate of y4m, and raw 4:2:0 carries none"},
+      // -ss counts by a frame rate the input or -r states.
+      {{"decode", "-s", "4x4", "-ss", "1", Path("two.yuv")},
+       2,
+       "-ss needs a frame rate; raw 4:2:0 carries none"},
+      {{"encode", "-s", "4x4", "-ss", "1", Path("one.bgra"), "-o",
+        Path("out.yuv")},
+       2,
+       "-ss needs a frame rate; give -r with it"},
+      {{"decode", "-s", "4x4", "--start", "1", "-ss", "1", Path("two.yuv")},
+       2,
+       "--start counts frames and -ss seconds: give one of them"},
+      {{"decode", "-s", "4x4", "-ss", "1:60", Path("two.yuv")},
+       2,
+       "bad -ss '1:60'"},
+      {{"decode", "-s", "4x4", "-ss", "0.0000001", Path("two.yuv")},
+       2,
+       "bad -ss '0.0000001'"},
+      {{"decode", "-s", "4x4", "--matrix", "bt470m", Path("two.yuv")},
+       2,
+       "unknown --matrix 'bt470m'"},
+      {{"decode", "-s", "hd721", Path("two.yuv")}, 2, "bad -s 'hd721'"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -123,6 +167,100 @@ TEST_F(SnapTool, RefusesBadRunsWithAMessageAndWritesNothing) {
       fs::remove(Path("two-0001.bmp"));
     }
   }
+}
+
+// ffmpeg's spellings, size names and colour-space names, and the other
+// ways of writing an option, select what the long spellings do.
+TEST_F(SnapTool, FfmpegSpellingsMeanWhatTheLongOnesDo) {
+  const int kFrames = 5;
+  const size_t frame_bytes = PlanarFrameBytes(4, 4);
+  const std::vector<uint8_t> raw = RandomBytes(kFrames * frame_bytes, 31);
+  WriteFile(Path("clip.yuv"), raw);
+  WriteFile(Path("-dash.yuv"), raw);
+  // The same frames as y4m at 25 frames per second, for -ss.
+  std::vector<uint8_t> y4m = Bytes("YUV4MPEG2 W4 H4 F25:1 Ip C420jpeg\n");
+  for (int f = 0; f < kFrames; ++f) {
+    const std::vector<uint8_t> line = Bytes("FRAME\n");
+    y4m.insert(y4m.end(), line.begin(), line.end());
+    y4m.insert(y4m.end(), raw.begin() + f * frame_bytes,
+               raw.begin() + (f + 1) * frame_bytes);
+  }
+  WriteFile(Path("clip.y4m"), y4m);
+  const std::vector<uint8_t> sqcif = RandomBytes(PlanarFrameBytes(128, 96), 32);
+  WriteFile(Path("sqcif.yuv"), sqcif);
+  struct Case {
+    std::string command;      // run in the test's directory
+    std::vector<int> frames;  // the frame each of f-N.bmp holds, N from 0
+    int32_t selector;
+    int first_number = 0;
+  };
+  const std::string decode = Tool() + " decode -q -o f-%d.bmp ";
+  const std::vector<int> all = {0, 1, 2, 3, 4};
+  const Case cases[] = {
+      {decode + "-s 4x4 clip.yuv", all, TINTWELL_BT601},
+      {decode + "-s 4X4 clip.yuv", all, TINTWELL_BT601},
+      {decode + "-video_size 4x4 clip.yuv", all, TINTWELL_BT601},
+      {decode + "-s 4x4 -i clip.yuv", all, TINTWELL_BT601},
+      {decode + "-s 4x4 -- -dash.yuv", all, TINTWELL_BT601},
+      {decode + "-s 4x4 -vframes 2 clip.yuv", {0, 1}, TINTWELL_BT601},
+      {decode + "-s 4x4 -frames 2 clip.yuv", {0, 1}, TINTWELL_BT601},
+      {decode + "-s 4x4 -frames:v 2 clip.yuv", {0, 1}, TINTWELL_BT601},
+      {decode + "-s 4x4 --frames=2 clip.yuv", {0, 1}, TINTWELL_BT601},
+      {decode + "-s 4x4 -start_number 7 --frames 1 clip.yuv",
+       {0},
+       TINTWELL_BT601,
+       7},
+      {decode + "-s 4x4 --matrix BT709 clip.yuv", all, TINTWELL_BT709},
+      {decode + "-s 4x4 --matrix Bt601Full clip.yuv", all, TINTWELL_BT601_FULL},
+      {decode + "-s 4x4 --matrix smpte170m clip.yuv", all, TINTWELL_BT601},
+      {decode + "-s 4x4 --matrix bt470bg clip.yuv", all, TINTWELL_BT601},
+      // -ss: the first frame at or after the time, by the header's rate.
+      {decode + "-ss 0.08 clip.y4m", {2, 3, 4}, TINTWELL_BT601, 2},
+      {decode + "-ss 0:00:00.05 clip.y4m", {2, 3, 4}, TINTWELL_BT601, 2},
+      {decode + "-ss 0.04 -frames 1 clip.y4m", {1}, TINTWELL_BT601, 1},
+      {decode + "-ss 1 clip.y4m", {}, TINTWELL_BT601},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const ToolRun run =
+        RunShell("cd " + Quote(dir_.string()) + " && " + c.command);
+    if (c.frames.empty()) {
+      // Past the end: 1 s at 25 frames per second is frame 25 of 5.
+      EXPECT_EQ(run.exit_code, 1) << run.output;
+      EXPECT_NE(run.output.find("--start 25 is past the end"),
+                std::string::npos)
+          << run.output;
+      continue;
+    }
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      const std::string name =
+          Path("f-" + std::to_string(c.first_number + int(i)) + ".bmp");
+      ExpectSnapshot(
+          name, DecodeFrame(&raw[c.frames[i] * frame_bytes], 4, 4, c.selector),
+          4, 4);
+      fs::remove(name);
+    }
+    EXPECT_EQ(FileCount(), 4u) << "only the snapshots asked for";
+  }
+  // A size by ffmpeg's name; -ss on encode counts by -r.
+  ToolRun run = RunTool({"decode", "-q", "-s", "sqcif", "-o", Path("s.bmp"),
+                         "--frames", "1", Path("sqcif.yuv")});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ExpectSnapshot(Path("s.bmp"),
+                 DecodeFrame(sqcif.data(), 128, 96, TINTWELL_BT601), 128, 96);
+  const std::vector<uint8_t> bgra = RandomBytes(3 * 4 * 4 * 4, 33);
+  WriteFile(Path("in.bgra"), bgra);
+  run = RunTool({"encode", "-q", "-s", "4x4", "-r", "25", "-ss", "0.04",
+                 Path("in.bgra"), "-o", Path("out.yuv")});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::vector<uint8_t> expected;
+  for (int f = 1; f < 3; ++f) {
+    const std::vector<uint8_t> one =
+        EncodeFrame(&bgra[f * 64], 4, 4, TINTWELL_BT601);
+    expected.insert(expected.end(), one.begin(), one.end());
+  }
+  EXPECT_EQ(ReadFile(Path("out.yuv")), expected);
 }
 
 TEST_F(SnapTool, DecodeWritesEachFrameAsTheLibraryDecodesIt) {

@@ -99,7 +99,7 @@ void WarnOfUntaggableMatrix(const MatrixName& matrix, OutputFormat format) {
        " scales chroma by 0.492 and 0.877, which no y4m tag says: readers "
        "(ffmpeg, and decode here) take XCOLORRANGE=FULL as JPEG's 0.564 and "
        "0.713, so saturated colours come back up to about 30 levels off; "
-       "bt601, bt709 and bt709full come back as they went in");
+       "bt601, bt709 and bt709full round-trip");
 }
 
 }  // namespace
