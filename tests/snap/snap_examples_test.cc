@@ -263,8 +263,8 @@ TEST_F(Examples, RunAsWrittenOnClipsFfmpegMakes) {
         Quote("set -o pipefail; " + player + "export PATH=" + Quote(tool_dir) +
               ":\"$PATH\"; cd " + Quote(dir_.string()) + " && " + e.command) +
         " < /dev/null");
-    ASSERT_EQ(run.exit_code, 0) << run.output;
-    e.check(*this, run.output, Files());
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    if (run.exit_code == 0) e.check(*this, run.output, Files());
   }
 }
 
