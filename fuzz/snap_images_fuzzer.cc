@@ -52,10 +52,9 @@ Reading ReadImage(const std::vector<uint8_t>& bytes, ImageKind kind,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 8) return 0;
   uint64_t seed = 0;
-  std::memcpy(&seed, data, 8);
-  const std::vector<uint8_t> bytes(data + 8, data + size);
+  std::vector<uint8_t> bytes;
+  if (!tintwell_fuzz::TakeSplitSeed(data, size, &seed, &bytes)) return 0;
   const ImageKind kind = RecogniseImage(bytes.data(), bytes.size());
   if (kind == ImageKind::kNone) return 0;
   const Reading file = ReadImage(bytes, kind, 0, /*regular=*/true);

@@ -23,15 +23,7 @@ constexpr int kAddressSpaceKiB = 400 * 1024;
 TEST_F(SnapTool, HostileInputCostsNoMoreThanItsBytes) {
   if (kSanitizedBuild) GTEST_SKIP() << "no address-space limit with sanitizers";
   // A valid 1x1 BMP followed by 8 GiB of sparse tail.
-  std::vector<uint8_t> bmp = {'B', 'M'};
-  bmp.resize(58);
-  bmp[10] = 54;
-  bmp[14] = 40;
-  bmp[18] = 1;
-  bmp[22] = 1;
-  bmp[26] = 1;
-  bmp[28] = 32;
-  WriteFile(Path("tail.bmp"), bmp);
+  WriteFile(Path("tail.bmp"), BmpHeader32(1, 1));
   fs::resize_file(Path("tail.bmp"), uintmax_t{8} << 30);
   const std::string limit =
       "ulimit -v " + std::to_string(kAddressSpaceKiB) + "; ";
@@ -107,18 +99,8 @@ TEST_F(SnapTool, SkippingFramesOfAFileTakesNoSeekPerFrame) {
 // within one and a half frames.
 TEST_F(SnapTool, EncodeOfTheLargestBmpPeaksWithinOneAndAHalfFrames) {
   if (kSanitizedBuild) GTEST_SKIP() << "the sanitizers' shadow memory counts";
-  std::vector<uint8_t> header(54);
   const uint64_t frame = uint64_t{16384} * 16384 * 4;
-  header[0] = 'B';
-  header[1] = 'M';
-  Put32(&header, 2, static_cast<uint32_t>(54 + frame));
-  Put32(&header, 10, 54);
-  Put32(&header, 14, 40);
-  Put32(&header, 18, 16384);
-  Put32(&header, 22, 16384);
-  header[26] = 1;
-  header[28] = 32;
-  WriteFile(Path("huge.bmp"), header);
+  WriteFile(Path("huge.bmp"), BmpHeader32(16384, 16384));
   fs::resize_file(Path("huge.bmp"), 54 + frame);  // sparse: no disk
   pid_t pid = -1;
   const std::string tool = ToolPath(), input = Path("huge.bmp");

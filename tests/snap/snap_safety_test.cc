@@ -233,18 +233,8 @@ TEST_F(SnapSafety, FifoIsWrittenInPlace) {
 TEST_F(SnapSafety, OutOfMemoryEndsTheRunCleanly) {
   if (kSanitizedBuild) GTEST_SKIP() << "no address-space limit with sanitizers";
   // A 16384 x 16384 32-bit BMP, sparse: 1 GiB of zero pixels on no disk.
-  std::vector<uint8_t> header(54);
   const uint32_t pixels = 16384u * 16384u * 4u;
-  header[0] = 'B';
-  header[1] = 'M';
-  Put32(&header, 2, 54 + pixels);
-  Put32(&header, 10, 54);
-  Put32(&header, 14, 40);
-  Put32(&header, 18, 16384);
-  Put32(&header, 22, 16384);
-  header[26] = 1;
-  header[28] = 32;
-  WriteFile(Path("huge.bmp"), header);
+  WriteFile(Path("huge.bmp"), BmpHeader32(16384, 16384));
   fs::resize_file(Path("huge.bmp"), 54 + uintmax_t{pixels});
   WriteFile(Path("keep.yuv"), kOld);
   const ToolRun run =

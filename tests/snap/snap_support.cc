@@ -111,6 +111,21 @@ void Put32(std::vector<uint8_t>* bytes, size_t at, uint32_t v) {
   }
 }
 
+std::vector<uint8_t> BmpHeader32(int w, int h) {
+  std::vector<uint8_t> header(54);
+  const uint64_t pixels = uint64_t(w) * uint64_t(h) * 4;
+  header[0] = 'B';
+  header[1] = 'M';
+  Put32(&header, 2, static_cast<uint32_t>(header.size() + pixels));
+  Put32(&header, 10, static_cast<uint32_t>(header.size()));
+  Put32(&header, 14, 40);
+  Put32(&header, 18, static_cast<uint32_t>(w));
+  Put32(&header, 22, static_cast<uint32_t>(h));
+  header[26] = 1;
+  header[28] = 32;
+  return header;
+}
+
 size_t ChromaSide(int side) { return static_cast<size_t>(side + 1) / 2; }
 
 size_t PlanarFrameBytes(int w, int h) {

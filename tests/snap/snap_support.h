@@ -74,6 +74,10 @@ std::vector<uint8_t> Bytes(const std::string& text);
 // Writes v at bytes[at..at + 3], least significant byte first (BMP headers).
 void Put32(std::vector<uint8_t>* bytes, size_t at, uint32_t v);
 
+// The headers of a 32-bit bottom-up BMP of w x h pixels (54 bytes, the
+// pixels to follow), as image editors write it.
+std::vector<uint8_t> BmpHeader32(int w, int h);
+
 // The library's decode of one raw 4:2:0 frame.
 std::vector<uint8_t> DecodeFrame(const uint8_t* frame, int w, int h,
                                  int32_t selector);
