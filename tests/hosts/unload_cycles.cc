@@ -12,8 +12,9 @@
 // pool may still be starting its workers during the first cycles), 1
 // otherwise. A crash after an unload ends the process abnormally.
 #if defined(_WIN32)
-#include <tlhelp32.h>
 #include <windows.h>
+// The tool help declarations use the types windows.h defines.
+#include <tlhelp32.h>
 #else
 #include <dirent.h>
 #include <dlfcn.h>
