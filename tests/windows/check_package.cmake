@@ -8,15 +8,7 @@
 # Prints "no package to check" (and the test skips) when there is no zip.
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    list(JOIN ARGN " " cmd)
-    message(FATAL_ERROR "failed (${rc}): ${cmd}\n${out}${err}")
-  endif()
-  set(run_output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/run_or_fail.cmake)
 
 get_filename_component(name "${PACKAGE}" NAME_WLE)
 set(root "${WORK_DIR}/${name}")
@@ -166,13 +158,10 @@ elseif(STEP STREQUAL "mingw-consumers")
     "${CONSUMER_DIR}/consumer.cc" -L "${root}/lib" -ltintwell
     -o "${build}/plain.exe")
   file(COPY_FILE "${root}/bin/tintwell.dll" "${build}/tintwell.dll")
+  set(run_directory "${build}")
   foreach(consumer consumer.exe plain.exe)
-    execute_process(COMMAND ${WINE} ${consumer} WORKING_DIRECTORY "${build}"
-      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "${consumer} failed (${rc}):\n${out}${err}")
-    endif()
-    message(STATUS "${consumer}: ${out}")
+    run(${WINE} ${consumer})
+    message(STATUS "${consumer}: ${run_output}")
   endforeach()
 
 else()

@@ -7,19 +7,12 @@
 # -DIMPORT_LIBRARY=<tintwell.lib> -DDLL=<tintwell.dll> -DWORK_DIR=<scratch>.
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${WORK_DIR}"
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    list(JOIN ARGN " " cmd)
-    message(FATAL_ERROR "failed (${rc}): ${cmd}\n${out}${err}")
-  endif()
-  set(run_output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../../support/run_or_fail.cmake)
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
+set(run_directory "${WORK_DIR}")
 
 run(${DLLTOOL} -m i386:x86-64 -d ${here}/kernel32.def -l kernel32.lib)
 # /Zl: no C runtime named in the object. Paths follow "--", where clang-cl
