@@ -13,7 +13,7 @@
 // otherwise. A crash after an unload ends the process abnormally.
 #if defined(_WIN32)
 #include <windows.h>
-// The tool help declarations use the types windows.h defines.
+// After windows.h, whose types it uses.
 #include <tlhelp32.h>
 #else
 #include <dirent.h>
