@@ -42,9 +42,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/c_host.c DESTINATION examples)
 
 # Licence texts of the code linked into the DLL and the tool, one folder
 # per project: libyuv's from its Debian source package, OpenCV's as its
-# install (from its source package) left them, and those of zlib (OpenCV
-# core's compression library) and of the MinGW-w64 runtime (its thread
-# library among it) as Debian's packages of them carry them.
+# install (from its source package) left them, and, as Debian's packages of
+# them carry them, those of the MinGW-w64 runtime (its thread library among
+# it) and of zlib, which OpenCV core is built with (none of zlib's code is
+# in the DLL as long as the library calls nothing of OpenCV that uses it).
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env TINTWELL_DEPS_DIR=${TINTWELL_DEPS_DIR}
     bash ${PROJECT_SOURCE_DIR}/scripts/build-deps.sh --source-dir libyuv
