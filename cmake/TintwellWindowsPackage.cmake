@@ -1,21 +1,13 @@
 # The Windows package of a MinGW-w64 build, beside the install rules:
 #   tintwell.def and tintwell.lib, the import library in the format MSVC's
-#     linker (and lld-link, clang-cl's) reads, made from the export list of
-#     the symbol map and installed beside MinGW's libtintwell.dll.a;
+#     linker (and lld-link, clang-cl's) reads, made from the library's one
+#     export list (TintwellExports) and installed beside MinGW's
+#     libtintwell.dll.a;
 #   the README, the documentation it links to, and the licence texts of
 #     what the DLL links in, installed at the top of the prefix;
 #   one zip of the whole install tree: cmake --build <dir> --target package
 #     writes <dir>/tintwell-<version>-win64.zip.
 include(GNUInstallDirs)
-
-# The export names, in the symbol map's order: the one list the library
-# keeps of them.
-set(TINTWELL_EXPORTS_MAP ${PROJECT_SOURCE_DIR}/src/interface/exports.map)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${TINTWELL_EXPORTS_MAP})
-file(READ ${TINTWELL_EXPORTS_MAP} map)
-string(REGEX REPLACE ".*global:(.*)local:.*" "\\1" map "${map}")
-string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" TINTWELL_EXPORTS "${map}")
 
 set(TINTWELL_DEF ${PROJECT_BINARY_DIR}/tintwell.def)
 set(TINTWELL_MSVC_IMPLIB ${PROJECT_BINARY_DIR}/tintwell.lib)
@@ -35,7 +27,8 @@ install(FILES ${TINTWELL_DEF} ${TINTWELL_MSVC_IMPLIB}
   DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 # The README as it stands, with the pages and the example it links to.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md
+  ${PROJECT_SOURCE_DIR}/CONTRIBUTING.md DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs
   FILES_MATCHING PATTERN "*.md")
 install(FILES ${PROJECT_SOURCE_DIR}/examples/c_host.c DESTINATION examples)

@@ -10,7 +10,7 @@
 #   tools are built)
 cmake_minimum_required(VERSION 3.25)
 
-include(${CMAKE_CURRENT_LIST_DIR}/../support/run_or_fail.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../testing/support/run_or_fail.cmake)
 
 function(expect_file path)
   if(NOT EXISTS "${PREFIX}/${path}")

@@ -3,12 +3,14 @@
 #   PACKAGE   the zip the package target wrote
 #   WORK_DIR  scratch directory (emptied by the unpack step)
 #   BUILD_DIR the build tree; BUILT_DLL, the DLL built there
-#   OBJDUMP, ADDR2LINE, TOOLCHAIN, GENERATOR, CXX_COMPILER, CONSUMER_DIR,
-#   and the variables of msvc_host/link_and_run.cmake but its paths.
+#   EXPORTS   the library's exports, separated by commas
+#   OBJDUMP, ADDR2LINE, PYTHON, TOOLCHAIN, GENERATOR, CXX_COMPILER,
+#   CONSUMER_DIR, and the variables of msvc_host/link_and_run.cmake but its
+#   paths.
 # Prints "no package to check" (and the test skips) when there is no zip.
 cmake_minimum_required(VERSION 3.25)
 
-include(${CMAKE_CURRENT_LIST_DIR}/../support/run_or_fail.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../testing/support/run_or_fail.cmake)
 
 get_filename_component(name "${PACKAGE}" NAME_WLE)
 set(root "${WORK_DIR}/${name}")
@@ -48,7 +50,8 @@ if(STEP STREQUAL "unpack")
 
 elseif(STEP STREQUAL "contents")
   foreach(file
-      README.md docs/platforms.md examples/c_host.c include/tintwell.h
+      README.md CONTRIBUTING.md docs/platforms.md examples/c_host.c
+      include/tintwell.h
       bin/tintwell.dll bin/tintwell.dll.debug
       bin/tintwell-snap.exe bin/tintwell-snap.exe.debug
       lib/tintwell.lib lib/tintwell.def lib/libtintwell.dll.a
@@ -79,6 +82,12 @@ elseif(STEP STREQUAL "contents")
       endif()
     endforeach()
   endforeach()
+  # The pages it holds link only to what it holds.
+  file(GLOB pages "${root}/*.md" "${root}/docs/*.md")
+  run(${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/../../scripts/check-links.py
+    ${pages})
+  message(STATUS "${run_output}")
+
   file(STRINGS "${root}/lib/pkgconfig/tintwell.pc" prefix REGEX "^prefix=")
   if(NOT prefix STREQUAL "prefix=\${pcfiledir}/../..")
     message(FATAL_ERROR "tintwell.pc does not find its prefix from its own "
@@ -86,11 +95,15 @@ elseif(STEP STREQUAL "contents")
   endif()
 
 elseif(STEP STREQUAL "dll")
-  # Exactly the def's exports, only the system DLLs imported, ASLR and DEP.
-  def_exports(exports)
-  list(JOIN exports "," exports)
+  # The def lists the library's exports, and the DLL exports exactly those,
+  # imports only the system DLLs, and has ASLR and DEP on.
+  def_exports(listed)
+  string(REPLACE "," ";" expected "${EXPORTS}")
+  if(NOT listed STREQUAL expected)
+    message(FATAL_ERROR "tintwell.def lists ${listed}, not ${expected}")
+  endif()
   run(${CMAKE_COMMAND} -DOBJDUMP=${OBJDUMP} -DLIBRARY=${root}/bin/tintwell.dll
-    -DEXPORTS=${exports} -P ${CMAKE_CURRENT_LIST_DIR}/check_dll_tables.cmake)
+    -DEXPORTS=${EXPORTS} -P ${CMAKE_CURRENT_LIST_DIR}/check_dll_tables.cmake)
 
   # Stripped, naming its debug file, which symbolizes the DLL's addresses:
   # each export's address gives back its name.

@@ -7,7 +7,7 @@
 # -DIMPORT_LIBRARY=<tintwell.lib> -DDLL=<tintwell.dll> -DWORK_DIR=<scratch>.
 cmake_minimum_required(VERSION 3.25)
 
-include(${CMAKE_CURRENT_LIST_DIR}/../../support/run_or_fail.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../testing/support/run_or_fail.cmake)
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
 file(REMOVE_RECURSE "${WORK_DIR}")
