@@ -9,9 +9,10 @@
 #   mingw  libyuv and OpenCV core, static, cross-compiled with MinGW-w64, for
 #          the Windows DLL;
 #   aarch64  libyuv (its NEON rows), zlib and OpenCV core, static, cross-
-#          compiled with Debian's GCC for AArch64 Linux, and Google
-#          Benchmark's sources, fetched only: the AArch64 cross build
-#          compiles them with the project for its primitives benchmark
+#          compiled with Debian's GCC for AArch64 Linux, and what benchmark
+#          fetches;
+#   benchmark  Google Benchmark's sources, fetched only: cross builds
+#          compile them with the project for the primitives benchmark
 #          (scripts/build-deps.sh --source-dir benchmark prints where).
 # Sources come through apt-get source, which checks the .dsc checksums of
 # every file it downloads, from a deb-src entry made at run time out of this
@@ -19,7 +20,8 @@
 # configuration is left as it is). Everything lands in one cache directory,
 # keyed by version and configuration: a second run finds it and does nothing.
 #
-# Usage: scripts/build-deps.sh [linux] [mingw] [aarch64]   (default: linux)
+# Usage: scripts/build-deps.sh [linux] [mingw] [aarch64] [benchmark]
+#        (default: linux)
 #        scripts/build-deps.sh --source-dir NAME
 # Prints nothing but progress; the cache directory is TINTWELL_DEPS_DIR, by
 # default ~/.cache/tintwell-deps (scripts/deps-dir.sh prints it).
@@ -253,6 +255,8 @@ for config in "${configs[@]}"; do
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         "${opencv_core_linux_options[@]}" \
         -DZLIB_LIBRARY="$zlib/lib/libz.a" -DZLIB_INCLUDE_DIR="$zlib/include"
+      fetch_source benchmark "$benchmark_version" >/dev/null ;;
+    benchmark)
       fetch_source benchmark "$benchmark_version" >/dev/null ;;
     *) echo "build-deps: unknown configuration $config" >&2; exit 2 ;;
   esac
