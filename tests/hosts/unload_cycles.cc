@@ -14,8 +14,9 @@
 // load where that is given, 1 otherwise. A crash after an unload ends the
 // process abnormally.
 #if defined(_WIN32)
-#include <tlhelp32.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <tlhelp32.h>
 #else
 #include <dirent.h>
 #include <dlfcn.h>
