@@ -76,8 +76,7 @@ cmake --preset "$preset" "${bench_option[@]}" |
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset" -j "$(nproc)"
 log=$build/Testing/Temporary/LastTest.log
-summary() { scripts/test-log-summary.sh "$1" "under qemu-aarch64 $2"; }
-summary "$log" ""
+scripts/test-log-summary.sh "$log" "under qemu-aarch64"
 if [ "$preset" = aarch64 ]; then
   grep -E '^selector [0-9], path' "$log" | sed 's/^/libyuv I420ToARGBMatrix: /'
   echo "exports of $build/src/libtintwell.so:" \
