@@ -1,7 +1,9 @@
-# Processor levels of the vector kernels, x86-64's and AArch64's. Each
-# level's source files are compiled with that level's instruction-set flags
-# and nothing else is;
-# the dispatcher runs a level's kernels only where the processor has it.
+# Processor levels of the vector kernels. The levels are read from the level
+# list the code is made from (src/cpu/processor_level.h), so the build and
+# the code cannot disagree; this file adds what only the build knows, each
+# level's compiler flags. A level's sources are the files under src/ named
+# <name>_<level>.cc (row_kernels_avx2.cc), compiled with that level's flags
+# where the target is that level's architecture; nothing else is.
 #
 # Whether the build targets x86-64 (or AArch64) is asked of the compiler itself (its
 # predefined macros), so cross builds and ARM64EC, which also defines _M_X64,
@@ -21,10 +23,50 @@ check_cxx_source_compiles("
 int main() { return 0; }" TINTWELL_TARGET_ARM64)
 set(TINTWELL_ARM64_SIMD ${TINTWELL_TARGET_ARM64})
 
+# The vector levels of each architecture's list, upper case (AVX2): the
+# entries X(Level, "name") after "#if defined(TINTWELL_ARM64_SIMD)" or
+# "#elif defined(TINTWELL_X86_SIMD)", the baseline left out (it is the
+# portable code, compiled with no flags).
+set(TINTWELL_LEVEL_LIST_HEADER ${PROJECT_SOURCE_DIR}/src/cpu/processor_level.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${TINTWELL_LEVEL_LIST_HEADER})
+# Read as lines, without the backslashes and semicolons CMake lists would
+# take for their own.
+file(READ ${TINTWELL_LEVEL_LIST_HEADER} level_text)
+string(REGEX REPLACE "[\\;]" "" level_text "${level_text}")
+string(REPLACE "\n" ";" level_lines "${level_text}")
+set(architecture "")
+set(TINTWELL_ALL_LEVELS "")
+foreach(line ${level_lines})
+  if(line MATCHES "^#(el)?if defined\\(TINTWELL_([A-Z0-9]+)_SIMD\\)")
+    set(architecture ${CMAKE_MATCH_2})
+    set(TINTWELL_${architecture}_LEVELS "")
+  elseif(line MATCHES "^#(else|endif)")
+    set(architecture "")
+  elseif(architecture AND line MATCHES "X\\(([A-Za-z0-9]+), \"")
+    string(TOUPPER ${CMAKE_MATCH_1} level)
+    if(NOT level STREQUAL "BASELINE")
+      list(APPEND TINTWELL_${architecture}_LEVELS ${level})
+      list(APPEND TINTWELL_ALL_LEVELS ${level})
+    endif()
+  endif()
+endforeach()
+if(NOT TINTWELL_X86_LEVELS OR NOT TINTWELL_ARM64_LEVELS)
+  message(FATAL_ERROR "no x86 or AArch64 level list read from "
+    "${TINTWELL_LEVEL_LIST_HEADER}")
+endif()
+set(TINTWELL_TARGET_LEVELS "")
+if(TINTWELL_X86_SIMD)
+  set(TINTWELL_TARGET_LEVELS ${TINTWELL_X86_LEVELS})
+elseif(TINTWELL_ARM64_SIMD)
+  set(TINTWELL_TARGET_LEVELS ${TINTWELL_ARM64_LEVELS})
+endif()
+
 # Flags per level. GCC and Clang (clang-cl included, which takes the same -m
 # options) enable exactly the extensions a level's kernels use; MSVC lets
 # every intrinsic through and only needs /arch for the wider registers.
-set(TINTWELL_LEVELS SSE41 AVX2 AVXVNNI AVX512)
+# NEON (Advanced SIMD) is part of the AArch64 base architecture and needs
+# no flags.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "MSVC")
   set(TINTWELL_LEVEL_FLAGS_SSE41 "")
   set(TINTWELL_LEVEL_FLAGS_AVX2 "/arch:AVX2")
@@ -37,64 +79,39 @@ else()
   set(TINTWELL_LEVEL_FLAGS_AVX512
     "-mavx512f;-mavx512bw;-mavx512vl;-mavx512vnni;-mavx512vbmi")
 endif()
-# NEON (Advanced SIMD) is part of the AArch64 base architecture: its level
-# needs no flags and runs on every AArch64 processor. It is built for
-# AArch64 targets only, every other level for x86-64 only.
-list(APPEND TINTWELL_LEVELS NEON)
-set(TINTWELL_ARM64_LEVELS NEON)
 set(TINTWELL_LEVEL_FLAGS_NEON "")
-set(TINTWELL_LEVEL_SUFFIX_NEON "_neon.cc")
-# File name suffix of each level's sources, e.g. row_kernels_avx2.cc.
-set(TINTWELL_LEVEL_SUFFIX_SSE41 "_sse41.cc")
-set(TINTWELL_LEVEL_SUFFIX_AVX2 "_avx2.cc")
-set(TINTWELL_LEVEL_SUFFIX_AVXVNNI "_avxvnni.cc")
-set(TINTWELL_LEVEL_SUFFIX_AVX512 "_avx512.cc")
+foreach(level ${TINTWELL_ALL_LEVELS})
+  if(NOT DEFINED TINTWELL_LEVEL_FLAGS_${level})
+    message(FATAL_ERROR "level ${level} of ${TINTWELL_LEVEL_LIST_HEADER} has "
+      "no TINTWELL_LEVEL_FLAGS_${level} in ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
+endforeach()
 
-# Appends the level sources named in TINTWELL_<LEVEL>_SOURCES (relative to
-# the calling directory) to `out_var`, each with its level's flags, when
-# the target is that level's architecture. A name without its level's
-# suffix is an error.
-function(tintwell_level_sources out_var)
+# Appends the level sources under `dir` of this target's levels to
+# `out_var`, each with its level's flags. Fails when a file looks like level
+# code (a processor-level name at the end) but no level of any architecture
+# has that name, so it could never be compiled with no flags or left out
+# unnoticed.
+function(tintwell_level_sources out_var dir)
   set(sources ${${out_var}})
-  foreach(level ${TINTWELL_LEVELS})
-    if(level IN_LIST TINTWELL_ARM64_LEVELS)
-      set(level_built ${TINTWELL_ARM64_SIMD})
-    else()
-      set(level_built ${TINTWELL_X86_SIMD})
+  set(level_files "")
+  foreach(level ${TINTWELL_ALL_LEVELS})
+    string(TOLOWER ${level} suffix)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*_${suffix}.cc)
+    list(APPEND level_files ${files})
+    if(level IN_LIST TINTWELL_TARGET_LEVELS)
+      set_source_files_properties(${files} PROPERTIES
+        COMPILE_OPTIONS "${TINTWELL_LEVEL_FLAGS_${level}}")
+      list(APPEND sources ${files})
     endif()
-    if(level_built)
-      foreach(file ${TINTWELL_${level}_SOURCES})
-        if(NOT file MATCHES "${TINTWELL_LEVEL_SUFFIX_${level}}$")
-          message(FATAL_ERROR "${file} is listed for ${level} but does not "
-            "end in ${TINTWELL_LEVEL_SUFFIX_${level}}")
-        endif()
-        set_source_files_properties(${file} PROPERTIES
-          COMPILE_OPTIONS "${TINTWELL_LEVEL_FLAGS_${level}}")
-        list(APPEND sources ${file})
-      endforeach()
-    endif()
-  endforeach()
-  set(${out_var} ${sources} PARENT_SCOPE)
-endfunction()
-
-# Fails when a file in `dir` looks like level code (a processor-level name
-# at the end) but is not listed for a level, so it could never be compiled
-# with no flags or left out unnoticed.
-function(tintwell_check_level_files dir)
-  set(listed "")
-  foreach(level ${TINTWELL_LEVELS})
-    foreach(file ${TINTWELL_${level}_SOURCES})
-      list(APPEND listed ${dir}/${file})
-    endforeach()
   endforeach()
   file(GLOB_RECURSE candidates ${dir}/*.cc)
   foreach(file ${candidates})
-    if(file MATCHES "_(sse|ssse|avx|amx|neon|sve)[0-9a-z_]*\\.cc$")
-      list(FIND listed ${file} at)
-      if(at EQUAL -1)
-        message(FATAL_ERROR "${file} is named like a processor-level file "
-          "but no level in src/CMakeLists.txt lists it")
-      endif()
+    if(file MATCHES "_(sse|ssse|avx|amx|neon|sve)[0-9a-z_]*\\.cc$"
+        AND NOT file IN_LIST level_files)
+      message(FATAL_ERROR "${file} is named like a processor-level file "
+        "but no level of ${TINTWELL_LEVEL_LIST_HEADER} has its name")
     endif()
   endforeach()
+  set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()

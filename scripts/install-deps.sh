@@ -8,6 +8,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev clang-tidy clang-format
+  # the link check of the static checks and the README examples test
+  python3
   libyuv-dev libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libgtest-dev libbenchmark-dev pkg-config binutils
   # the tool's pipeline tests feed it ffmpeg's y4m and have ffmpeg read its own
@@ -24,7 +26,7 @@ packages=(
 apt_options=()
 if [ "${1:-}" = "--windows" ]; then
   packages=(g++-mingw-w64-x86-64 googletest wine64 cmake ninja-build
-            libz-mingw-w64-dev dpkg-dev)
+            libz-mingw-w64-dev dpkg-dev python3)
   apt_options=(--no-install-recommends)
 fi
 

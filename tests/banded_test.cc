@@ -1,7 +1,8 @@
 // The banded path of large frames: byte-identical to one whole-frame call of
 // the band converter, the large-frame threshold and the band layout, calls
-// the whole-frame converter would refuse, first use from bands, and host
-// threads converting large frames at once.
+// the whole-frame converter would refuse, and host threads converting large
+// frames at once. (A banded decode as the first call of a process is in
+// first_call/.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include <vector>
 
 #include "parallel/loop_bodies.h"
-#include "primitives/primitive_init.h"
 #include "support/band_converter_calls.h"
 #include "support/planar_frame.h"
 #include "tintwell.h"
@@ -408,28 +408,6 @@ TEST(Banded, AFrameworkFailureStillConvertsTheFrame) {
                 planes.v == want_planes.v)
         << s.height;
   }
-}
-
-// ctest runs every test in a process of its own, so here the decoder bands
-// are the first users of the once-only initialization, all at once.
-TEST(Banded, FirstCallOfTheProcessIsALargeDecode) {
-  if (tintwell::PrimitivesInitialized()) {
-    GTEST_SKIP() << "needs a process with no earlier decode";
-  }
-  const FrameSize s{1920, 1080, 0, 0};
-  const PlanarFrame f = MakePlanes(s, 21);
-  std::vector<uint8_t> banded(BGRASize(s.width, s.height));
-  ASSERT_EQ(
-      YUV420ToBGRA(banded.data(), s.width, s.height, f.y.data(), f.y_stride,
-                   f.u.data(), f.uv_stride, f.v.data(), f.uv_stride, 0),
-      1);
-  EXPECT_TRUE(tintwell::PrimitivesInitialized());
-  std::vector<uint8_t> single(banded.size());
-  ASSERT_EQ(CheckedSliceYUV420ToBGRA(single.data(), s.width, s.height,
-                                     f.y.data(), f.y_stride, f.u.data(),
-                                     f.uv_stride, f.v.data(), f.uv_stride, 0),
-            1);
-  EXPECT_TRUE(banded == single);
 }
 
 // Host threads released together, each converting its own large frames in

@@ -62,6 +62,8 @@ std::vector<ProcessorLevel> VectorLevels() {
   return levels;
 }
 
+// A target with the baseline alone has no vector level to instantiate.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(VectorLevel);
 INSTANTIATE_TEST_SUITE_P(
     Levels, VectorLevel, ::testing::ValuesIn(VectorLevels()),
     [](const ::testing::TestParamInfo<ProcessorLevel>& info) {

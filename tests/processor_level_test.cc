@@ -22,24 +22,20 @@
 namespace tintwell {
 namespace {
 
-#if defined(TINTWELL_X86_SIMD)
-constexpr bool kX86Build = true;
-#else
-constexpr bool kX86Build = false;
-#endif
-
 // The level the features imply, written from the features themselves.
 ProcessorLevel ImpliedLevel(const CpuFeatures& f) {
 #if defined(TINTWELL_ARM64_SIMD)
   // Every AArch64 processor has NEON.
   static_cast<void>(f);
   return ProcessorLevel::kNeon;
-#else
-  if (!kX86Build) return ProcessorLevel::kBaseline;
+#elif defined(TINTWELL_X86_SIMD)
   if (f.avx512) return ProcessorLevel::kAvx512;
   if (f.avxvnni) return ProcessorLevel::kAvxVnni;
   if (f.avx2) return ProcessorLevel::kAvx2;
   if (f.sse41) return ProcessorLevel::kSse41;
+  return ProcessorLevel::kBaseline;
+#else
+  static_cast<void>(f);
   return ProcessorLevel::kBaseline;
 #endif
 }
@@ -51,8 +47,7 @@ bool RunsWith(ProcessorLevel level, const CpuFeatures& f) {
 #if defined(TINTWELL_ARM64_SIMD)
   static_cast<void>(f);
   return true;  // NEON, the one vector level
-#else
-  if (!kX86Build) return false;
+#elif defined(TINTWELL_X86_SIMD)
   switch (level) {
     case ProcessorLevel::kSse41:
       return f.sse41;
@@ -65,17 +60,20 @@ bool RunsWith(ProcessorLevel level, const CpuFeatures& f) {
     default:
       return false;
   }
+#else
+  static_cast<void>(f);
+  return false;
 #endif
 }
 
 // Repacking has no dot products for AVX-VNNI to fuse: it runs its AVX2
 // rows there. Every other level has rows of its own.
 bool RepackHasRowsOfItsOwn(ProcessorLevel level) {
-#if defined(TINTWELL_ARM64_SIMD)
+#if defined(TINTWELL_X86_SIMD)
+  return level != ProcessorLevel::kAvxVnni;
+#else
   static_cast<void>(level);
   return true;
-#else
-  return level != ProcessorLevel::kAvxVnni;
 #endif
 }
 
@@ -98,19 +96,18 @@ TEST(ProcessorLevel, DetectedLevelIsWhatTheFeaturesImply) {
 // taken from the rule under test. Every level of the list needs a row.
 struct LevelNeeds {
   ProcessorLevel level;
-  bool built;  // this build has the level's kernels
   std::vector<bool CpuFeatures::*> features;
 };
 const LevelNeeds kLevelNeeds[] = {
-    {ProcessorLevel::kBaseline, true, {}},
+    {ProcessorLevel::kBaseline, {}},
 #if defined(TINTWELL_ARM64_SIMD)
     // Part of every AArch64 processor.
-    {ProcessorLevel::kNeon, true, {}},
-#else
-    {ProcessorLevel::kSse41, kX86Build, {&CpuFeatures::sse41}},
-    {ProcessorLevel::kAvx2, kX86Build, {&CpuFeatures::avx2}},
-    {ProcessorLevel::kAvxVnni, kX86Build, {&CpuFeatures::avxvnni}},
-    {ProcessorLevel::kAvx512, kX86Build, {&CpuFeatures::avx512}},
+    {ProcessorLevel::kNeon, {}},
+#elif defined(TINTWELL_X86_SIMD)
+    {ProcessorLevel::kSse41, {&CpuFeatures::sse41}},
+    {ProcessorLevel::kAvx2, {&CpuFeatures::avx2}},
+    {ProcessorLevel::kAvxVnni, {&CpuFeatures::avxvnni}},
+    {ProcessorLevel::kAvx512, {&CpuFeatures::avx512}},
 #endif
 };
 
@@ -120,17 +117,16 @@ CpuFeatures AllFeatures() {
   return f;
 }
 
-// On made-up feature sets, not only this machine's: with every feature a
-// level runs exactly when this build has it, and without any one feature
-// it needs it does not run, whatever else the processor has.
+// On made-up feature sets, not only this machine's: with every feature each
+// level of the list runs, and without any one feature it needs it does not
+// run, whatever else the processor has.
 TEST(ProcessorLevel, EachLevelRunsWithItsFeaturesAndNotWithoutAnyOne) {
   std::set<int> covered;
   for (const LevelNeeds& needs : kLevelNeeds) {
     const char* name = ProcessorLevelName(needs.level);
     covered.insert(static_cast<int>(needs.level));
-    EXPECT_EQ(LevelRunsWith(needs.level, AllFeatures()), needs.built) << name;
-    EXPECT_EQ(LevelRunsWith(needs.level, CpuFeatures{}),
-              needs.built && needs.features.empty())
+    EXPECT_TRUE(LevelRunsWith(needs.level, AllFeatures())) << name;
+    EXPECT_EQ(LevelRunsWith(needs.level, CpuFeatures{}), needs.features.empty())
         << name;
     for (bool CpuFeatures::*missing : needs.features) {
       CpuFeatures f = AllFeatures();
@@ -148,10 +144,10 @@ TEST(ProcessorLevel, BestLevelIsTheHighestWhoseFeaturesArePresent) {
 #if defined(TINTWELL_ARM64_SIMD)
   EXPECT_EQ(BestLevelFor(CpuFeatures{}), ProcessorLevel::kNeon);
   EXPECT_EQ(BestLevelFor(AllFeatures()), ProcessorLevel::kNeon);
-#else
+#elif defined(TINTWELL_X86_SIMD)
   struct Case {
     bool sse41, avx2, avxvnni, avx512;
-    ProcessorLevel x86_best;
+    ProcessorLevel best;
   };
   const Case cases[] = {
       {false, false, false, false, ProcessorLevel::kBaseline},
@@ -169,11 +165,11 @@ TEST(ProcessorLevel, BestLevelIsTheHighestWhoseFeaturesArePresent) {
     f.avx2 = c.avx2;
     f.avxvnni = c.avxvnni;
     f.avx512 = c.avx512;
-    const ProcessorLevel want =
-        kX86Build ? c.x86_best : ProcessorLevel::kBaseline;
-    EXPECT_EQ(BestLevelFor(f), want)
+    EXPECT_EQ(BestLevelFor(f), c.best)
         << c.sse41 << c.avx2 << c.avxvnni << c.avx512;
   }
+#else
+  EXPECT_EQ(BestLevelFor(AllFeatures()), ProcessorLevel::kBaseline);
 #endif
 }
 
@@ -248,14 +244,13 @@ TEST(ProcessorLevel, EveryLevelIsNamedAndCounted) {
 
 TEST(ProcessorLevel, FamiliesFallBackToTheirBestTableBelow) {
   const int a = 1, c = 3;
-  const int* const by_level[kProcessorLevelCount] = {&a};
+  const TablesByLevel<int> by_level = {&a};
   for (int l = 0; l < kProcessorLevelCount; ++l) {
     EXPECT_EQ(TableAtOrBelow(by_level, static_cast<ProcessorLevel>(l)), &a);
   }
   // Only the top level has a table of its own besides the baseline.
   constexpr int kTop = kProcessorLevelCount - 1;
-  static_assert(kTop >= 1, "a vector level on every target");
-  const int* gapped[kProcessorLevelCount] = {&a};
+  TablesByLevel<int> gapped = {&a};
   gapped[kTop] = &c;
   for (int l = 0; l < kTop; ++l) {
     EXPECT_EQ(TableAtOrBelow(gapped, static_cast<ProcessorLevel>(l)), &a);
@@ -265,6 +260,54 @@ TEST(ProcessorLevel, FamiliesFallBackToTheirBestTableBelow) {
             top_runs ? &c : &a);
 }
 
+// The check each family's tables pass when they compile: one table per
+// level, lowest first, none at a level the family borrows, and never a
+// borrowed baseline.
+struct LevelOnly {
+  ProcessorLevel level;
+};
+bool BorrowsNothing(ProcessorLevel) { return false; }
+bool BorrowsTop(ProcessorLevel level) {
+  return static_cast<int>(level) == kProcessorLevelCount - 1;
+}
+bool BorrowsBaseline(ProcessorLevel level) {
+  return level == ProcessorLevel::kBaseline;
+}
+
+TEST(ProcessorLevel, TablesPassTheLevelCheckOnlyWithOnePerLevelInOrder) {
+  if (kProcessorLevelCount < 2) GTEST_SKIP() << "one level: none to misplace";
+  std::vector<LevelOnly> every;
+  for (int l = 0; l < kProcessorLevelCount; ++l) {
+    every.push_back({static_cast<ProcessorLevel>(l)});
+  }
+  std::vector<LevelOnly> all_but_top(every.begin(), every.end() - 1);
+  std::vector<LevelOnly> all_but_baseline(every.begin() + 1, every.end());
+  std::vector<LevelOnly> swapped = every, doubled = every, none;
+  std::swap(swapped.front(), swapped.back());
+  doubled.back() = doubled.front();
+  struct Case {
+    const char* what;
+    const std::vector<LevelOnly>& tables;
+    bool (*borrows)(ProcessorLevel);
+    bool passes;
+  };
+  const Case cases[] = {
+      {"every level", every, BorrowsNothing, true},
+      {"every level but a borrowed top", all_but_top, BorrowsTop, true},
+      {"a table at a borrowed level", every, BorrowsTop, false},
+      {"the top level missing", all_but_top, BorrowsNothing, false},
+      {"the baseline borrowed", all_but_baseline, BorrowsBaseline, false},
+      {"the lowest and highest swapped", swapped, BorrowsNothing, false},
+      {"the baseline twice", doubled, BorrowsNothing, false},
+      {"no table", none, BorrowsNothing, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OneTablePerLevel(c.tables.data(), c.tables.size(), c.borrows),
+              c.passes)
+        << c.what;
+  }
+}
+
 // A family's table at a level this processor cannot run is passed over,
 // even when a level above it runs (AVX-512 without AVX-VNNI).
 TEST(ProcessorLevel, FamiliesPassOverTablesThatCannotRunHere) {
@@ -272,7 +315,7 @@ TEST(ProcessorLevel, FamiliesPassOverTablesThatCannotRunHere) {
   const CpuFeatures features = DetectCpuFeatures();
   for (int l = 1; l < kProcessorLevelCount; ++l) {
     const ProcessorLevel level = static_cast<ProcessorLevel>(l);
-    const int* by_level[kProcessorLevelCount] = {&a};
+    TablesByLevel<int> by_level = {&a};
     by_level[l] = &c;
     const int* const want = RunsWith(level, features) ? &c : &a;
     for (int above = l; above < kProcessorLevelCount; ++above) {
@@ -323,10 +366,10 @@ TEST_F(ChosenLevelTest, ForcingReachesEveryRunnableLevelInBothFamilies) {
   }
 }
 
-// Every runnable level has kernels of its own in both families, so forcing
-// a level tests that level's kernels and not a fallback; repacking has no
-// dot products for AVX-VNNI to fuse and runs its AVX2 rows there.
-TEST(ProcessorLevel, BothFamiliesHaveEveryRunnableLevel) {
+// Every runnable level has primitives of its own, so forcing a level tests
+// that level's kernels and not a fallback; so has repacking, but for
+// AVX-VNNI, which has no dot products to fuse there and runs its AVX2 rows.
+TEST(ProcessorLevel, RunnableLevelsHaveOwnPrimitivesAndAllButAvxVnniOwnRows) {
   for (int l = 0; l < kProcessorLevelCount; ++l) {
     const ProcessorLevel level = static_cast<ProcessorLevel>(l);
     if (!LevelRunsHere(level)) continue;

@@ -1,7 +1,7 @@
 // YUV420ToBGRA on the single-call path: every (Y, U, V) triple of every
 // colour matrix on every libyuv processor path against the formula, odd
-// sizes, strides, negative heights, selectors, refusals and the first-use
-// initialization.
+// sizes, strides, negative heights, selectors and refusals. (The first-use
+// initialization is in first_call/.)
 #include <gtest/gtest.h>
 #include <libyuv/cpu_id.h>
 
@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "primitives/primitive_init.h"
 #include "support/planar_frame.h"
 #include "support/reference.h"
 #include "tintwell.h"
@@ -274,25 +273,6 @@ TEST(YUV420ToBGRA, ZeroStridesRepeatTheFirstRow) {
   for (int r = 0; r < 4; ++r) {
     EXPECT_EQ(std::memcmp(&four_rows[r * 40], one_row.data(), 40), 0);
   }
-}
-
-// ctest runs every test in a process of its own, so this one sees the
-// process before any conversion.
-TEST(YUV420ToBGRA, InitializesThePrimitivesOnceItsChecksPass) {
-  if (tintwell::PrimitivesInitialized()) {
-    GTEST_SKIP() << "needs a process with no earlier decode";
-  }
-  PlanarFrame f(4, 2);
-  std::vector<uint8_t> dst(4 * 2 * 4);
-  EXPECT_EQ(YUV420ToBGRA(dst.data(), 4, 2, nullptr, 4, f.u.data(), 2,
-                         f.v.data(), 2, 0),
-            0);
-  EXPECT_EQ(YUV420ToBGRA(dst.data(), 4, 2, f.y.data(), 4, f.u.data(), -1,
-                         f.v.data(), 2, 0),
-            0);
-  EXPECT_FALSE(tintwell::PrimitivesInitialized());
-  EXPECT_EQ(Decode(f, dst.data(), 2, 0), 1);
-  EXPECT_TRUE(tintwell::PrimitivesInitialized());
 }
 
 }  // namespace

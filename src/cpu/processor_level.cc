@@ -8,33 +8,27 @@
 namespace tintwell {
 namespace {
 
-#if defined(TINTWELL_X86_SIMD)
-constexpr bool kBuiltWithX86Levels = true;
-#elif !defined(TINTWELL_ARM64_SIMD)
-constexpr bool kBuiltWithX86Levels = false;
-#endif
-
 // Whether a level's kernels can run with these features. The switch names
 // every level, so a level added to the list without a rule here does not
 // compile (-Wswitch, an error in every CI build).
 bool LevelRuns(ProcessorLevel level, const CpuFeatures& f) {
+  static_cast<void>(f);  // only the x86 levels read it
   switch (level) {
     case ProcessorLevel::kBaseline:
       return true;
 #if defined(TINTWELL_ARM64_SIMD)
     case ProcessorLevel::kNeon:
       // Advanced SIMD is part of every AArch64 processor: nothing to detect.
-      static_cast<void>(f);
       return true;
-#else
+#elif defined(TINTWELL_X86_SIMD)
     case ProcessorLevel::kSse41:
-      return kBuiltWithX86Levels && f.sse41;
+      return f.sse41;
     case ProcessorLevel::kAvx2:
-      return kBuiltWithX86Levels && f.avx2;
+      return f.avx2;
     case ProcessorLevel::kAvxVnni:
-      return kBuiltWithX86Levels && f.avxvnni;
+      return f.avxvnni;
     case ProcessorLevel::kAvx512:
-      return kBuiltWithX86Levels && f.avx512;
+      return f.avx512;
 #endif
   }
   return false;
@@ -83,9 +77,9 @@ ProcessorLevel BestLevelFor(const CpuFeatures& features) {
 }
 
 const char* ProcessorLevelName(ProcessorLevel level) {
-#define TINTWELL_LEVEL_NAME(name, text) \
-  case ProcessorLevel::name:            \
-    return text;
+#define TINTWELL_LEVEL_NAME(Level, name) \
+  case ProcessorLevel::k##Level:         \
+    return name;
   switch (level) { TINTWELL_PROCESSOR_LEVELS(TINTWELL_LEVEL_NAME) }
 #undef TINTWELL_LEVEL_NAME
   return "?";

@@ -23,45 +23,37 @@ void BGRAToBGRRow_Baseline(const uint8_t* src_bgra, uint8_t* dst_bgr,
 
 namespace {
 
-constexpr RepackRows kBaselineRows = {
-    ProcessorLevel::kBaseline, BGRToBGRARow_Baseline, BGRAToBGRRow_Baseline};
-#if defined(TINTWELL_X86_SIMD)
 // Each kernel file is compiled for its level, so the compiler may use any
 // instruction of that level in it; the AVX2 kernels hand short rows to the
 // SSE4.1 ones.
-constexpr RepackRows kSse41Rows = {ProcessorLevel::kSse41, BGRToBGRARow_Sse41,
-                                   BGRAToBGRRow_Sse41};
-constexpr RepackRows kAvx2Rows = {ProcessorLevel::kAvx2, BGRToBGRARow_Avx2,
-                                  BGRAToBGRRow_Avx2};
-constexpr RepackRows kAvx512Rows = {ProcessorLevel::kAvx512,
-                                    BGRToBGRARow_Avx512, BGRAToBGRRow_Avx512};
-#endif
-#if defined(TINTWELL_ARM64_SIMD)
-constexpr RepackRows kNeonRows = {ProcessorLevel::kNeon, BGRToBGRARow_Neon,
-                                  BGRAToBGRRow_Neon};
-#endif
+#define TINTWELL_REPACK_TABLE(Level) \
+  {ProcessorLevel::k##Level, BGRToBGRARow_##Level, BGRAToBGRRow_##Level},
+constexpr RepackRows kRows[] = {TINTWELL_REPACK_LEVELS(TINTWELL_REPACK_TABLE)};
+#undef TINTWELL_REPACK_TABLE
 
-// Levels without kernels of their own fall back to the best ones below.
-constexpr const RepackRows* kRows[kProcessorLevelCount] = {
-    &kBaselineRows,
+// The levels without rows of their own, which repack with the best rows
+// below: TINTWELL_REPACK_LEVELS must leave out exactly these.
+constexpr bool RepacksWithTheRowsBelow(ProcessorLevel level) {
 #if defined(TINTWELL_X86_SIMD)
-    &kSse41Rows,    &kAvx2Rows,
-    nullptr,  // avxvnni: no dot products to fuse in repacking
-    &kAvx512Rows,
+  return level == ProcessorLevel::kAvxVnni;
+#else
+  static_cast<void>(level);
+  return false;
 #endif
-#if defined(TINTWELL_ARM64_SIMD)
-    &kNeonRows,
-#endif
-};
+}
+static_assert(OneTablePerLevel(kRows, RepacksWithTheRowsBelow),
+              "repacking rows for every level but those it borrows");
+
+constexpr TablesByLevel<RepackRows> kByLevel = ByLevel(kRows);
 
 }  // namespace
 
 const RepackRows* RepackRowsForLevel(ProcessorLevel level) {
-  return TableOfLevel(kRows, level);
+  return TableOfLevel(kByLevel, level);
 }
 
 const RepackRows& ActiveRepackRows() {
-  return *TableAtOrBelow(kRows, ChosenLevel());
+  return *TableAtOrBelow(kByLevel, ChosenLevel());
 }
 
 }  // namespace tintwell

@@ -13,27 +13,32 @@
 namespace tintwell {
 
 // Widens `width` BGR pixels to BGRA with alpha 255.
-using BGRToBGRARowFn = void (*)(const uint8_t* src_bgr, uint8_t* dst_bgra,
+using BGRToBGRARowKernel = void(const uint8_t* src_bgr, uint8_t* dst_bgra,
                                 ptrdiff_t width);
+using BGRToBGRARowFn = BGRToBGRARowKernel*;
 // Drops the alpha byte of `width` BGRA pixels; the alpha is never read.
-using BGRAToBGRRowFn = void (*)(const uint8_t* src_bgra, uint8_t* dst_bgr,
+using BGRAToBGRRowKernel = void(const uint8_t* src_bgra, uint8_t* dst_bgr,
                                 ptrdiff_t width);
+using BGRAToBGRRowFn = BGRAToBGRRowKernel*;
 
-#define TINTWELL_DECLARE_REPACK_ROWS(Level)                            \
-  void BGRToBGRARow_##Level(const uint8_t* src_bgr, uint8_t* dst_bgra, \
-                            ptrdiff_t width);                          \
-  void BGRAToBGRRow_##Level(const uint8_t* src_bgra, uint8_t* dst_bgr, \
-                            ptrdiff_t width);
-TINTWELL_DECLARE_REPACK_ROWS(Baseline)
-#if defined(TINTWELL_X86_SIMD)
-// Callers must check that the processor runs the level first.
-TINTWELL_DECLARE_REPACK_ROWS(Sse41)
-TINTWELL_DECLARE_REPACK_ROWS(Avx2)
-TINTWELL_DECLARE_REPACK_ROWS(Avx512)
-#endif
+// The levels repacking has rows of its own at, lowest first, in the level
+// list's names. AVX-VNNI only fuses 16-bit multiply-adds, and repacking has
+// none: at that level it repacks with the AVX2 rows.
 #if defined(TINTWELL_ARM64_SIMD)
-TINTWELL_DECLARE_REPACK_ROWS(Neon)
+#define TINTWELL_REPACK_LEVELS(X) X(Baseline) X(Neon)
+#elif defined(TINTWELL_X86_SIMD)
+#define TINTWELL_REPACK_LEVELS(X) X(Baseline) X(Sse41) X(Avx2) X(Avx512)
+#else
+#define TINTWELL_REPACK_LEVELS(X) X(Baseline)
 #endif
+
+// The rows of each of those levels (BGRToBGRARow_Avx2, ...). Callers reach
+// a vector level's rows through the table, which runs them only where the
+// processor has the level.
+#define TINTWELL_DECLARE_REPACK_ROWS(Level) \
+  BGRToBGRARowKernel BGRToBGRARow_##Level;  \
+  BGRAToBGRRowKernel BGRAToBGRRow_##Level;
+TINTWELL_REPACK_LEVELS(TINTWELL_DECLARE_REPACK_ROWS)
 #undef TINTWELL_DECLARE_REPACK_ROWS
 
 struct RepackRows {

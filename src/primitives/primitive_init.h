@@ -1,5 +1,7 @@
-// The process-wide once-only initialization of the conversion primitives,
-// run by the decoding paths before their first conversion.
+// The process-wide once-only initialization of the conversion primitives:
+// YUV420ToBGR runs it once its checks pass, and so does every band of a
+// YUV420ToBGRA call, possibly on several worker threads at once. The
+// encoders never run it: they choose the processor level on first use.
 #ifndef TINTWELL_PRIMITIVES_PRIMITIVE_INIT_H_
 #define TINTWELL_PRIMITIVES_PRIMITIVE_INIT_H_
 

@@ -1,8 +1,8 @@
 // Pieces every x86 vector row kernel shares: forced inlining of the step
 // functions and software prefetch of a row pair below the current one.
 //
-// Include from the *_sse41.cc, *_avx2.cc and *_avx512.cc kernel files only:
-// each is compiled for its own level.
+// Include from the *_sse41.cc, *_avx2.cc, *_avxvnni.cc and *_avx512.cc
+// kernel files only: each is compiled for its own level.
 #ifndef TINTWELL_PRIMITIVES_X86_STEP_H_
 #define TINTWELL_PRIMITIVES_X86_STEP_H_
 

@@ -1,9 +1,9 @@
 # Fails unless the shared library's dynamic symbol table defines exactly the
-# six exports. Run with cmake -P, -DNM=<nm> -DLIBRARY=<path to the library>.
+# expected functions. Run with cmake -P, -DNM=<nm> -DLIBRARY=<path to the
+# library> -DEXPORTS=<names separated by commas>.
 cmake_minimum_required(VERSION 3.25)
 
-set(expected BGRAToBGR BGRAToYUV420 BGRToBGRA SaveARGB32ToBMP YUV420ToBGR
-  YUV420ToBGRA)
+string(REPLACE "," ";" expected "${EXPORTS}")
 list(SORT expected)
 
 execute_process(COMMAND ${NM} -D --defined-only --format=posix "${LIBRARY}"
@@ -34,10 +34,10 @@ if(NOT defined STREQUAL expected)
   list(REMOVE_ITEM extra ${expected})
   set(missing ${expected})
   list(REMOVE_ITEM missing ${defined})
-  message(FATAL_ERROR "exported symbols differ from the six exports\n"
+  message(FATAL_ERROR "exported symbols differ from the exports\n"
     "  missing: ${missing}\n  extra:   ${extra}")
 endif()
 if(not_functions)
   message(FATAL_ERROR "exports that are not functions: ${not_functions}")
 endif()
-message(STATUS "exactly the six exports: ${defined}")
+message(STATUS "exactly the exports: ${defined}")

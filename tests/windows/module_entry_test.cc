@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,15 +51,14 @@ std::vector<std::string> ExportedNames(HMODULE module) {
   return names;
 }
 
-#if defined(TINTWELL_CORE_ONLY)
-// A core-only build has the packed-pixel exports alone.
-const std::vector<std::string> kExports = {"BGRAToBGR", "BGRToBGRA",
-                                           "SaveARGB32ToBMP"};
-#else
-const std::vector<std::string> kExports = {"BGRAToBGR",   "BGRAToYUV420",
-                                           "BGRToBGRA",   "SaveARGB32ToBMP",
-                                           "YUV420ToBGR", "YUV420ToBGRA"};
-#endif
+// The build's exports (the one list in cmake/TintwellExports.cmake), sorted.
+std::vector<std::string> ExpectedExports() {
+  std::vector<std::string> names;
+  std::stringstream list(TINTWELL_EXPORTS_TEXT);
+  for (std::string name; std::getline(list, name, ',');) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 using BGRToBGRAFn = decltype(&BGRToBGRA);
 using SaveARGB32ToBMPFn = decltype(&SaveARGB32ToBMP);
@@ -86,7 +86,7 @@ TEST(ModuleEntry, LoadsExportsItsFunctionsRunsOnThreadsAndUnloads) {
     SCOPED_TRACE(load == 0 ? "first load" : "second load");
     const HMODULE module = LoadLibraryW(library.c_str());
     ASSERT_NE(module, nullptr) << "error " << GetLastError();
-    EXPECT_EQ(ExportedNames(module), kExports);
+    EXPECT_EQ(ExportedNames(module), ExpectedExports());
 
     const auto widen = Lookup<BGRToBGRAFn>(module, "BGRToBGRA");
     ASSERT_NE(widen, nullptr);

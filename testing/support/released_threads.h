@@ -1,6 +1,6 @@
 // Many threads released at the same moment, for first-use races.
-#ifndef TINTWELL_TESTS_SUPPORT_RELEASED_THREADS_H_
-#define TINTWELL_TESTS_SUPPORT_RELEASED_THREADS_H_
+#ifndef TINTWELL_TESTING_SUPPORT_RELEASED_THREADS_H_
+#define TINTWELL_TESTING_SUPPORT_RELEASED_THREADS_H_
 
 #include <algorithm>
 #include <atomic>
@@ -36,4 +36,4 @@ void RunReleasedAtOnce(int threads, Body body) {
 }  // namespace testing
 }  // namespace tintwell
 
-#endif  // TINTWELL_TESTS_SUPPORT_RELEASED_THREADS_H_
+#endif  // TINTWELL_TESTING_SUPPORT_RELEASED_THREADS_H_

@@ -3,8 +3,8 @@
 // (__builtin_cpu_supports, which also asks the operating system which
 // register state it saves). Level tests fail, rather than skip, when this
 // source says a level runs here and the library did not run it.
-#ifndef TINTWELL_TESTS_SUPPORT_CPU_REFERENCE_H_
-#define TINTWELL_TESTS_SUPPORT_CPU_REFERENCE_H_
+#ifndef TINTWELL_TESTING_SUPPORT_CPU_REFERENCE_H_
+#define TINTWELL_TESTING_SUPPORT_CPU_REFERENCE_H_
 
 #include "cpu/cpu_features.h"
 #include "cpu/processor_level.h"
@@ -23,4 +23,4 @@ bool CompilerSaysLevelRuns(ProcessorLevel level);
 }  // namespace testing
 }  // namespace tintwell
 
-#endif  // TINTWELL_TESTS_SUPPORT_CPU_REFERENCE_H_
+#endif  // TINTWELL_TESTING_SUPPORT_CPU_REFERENCE_H_

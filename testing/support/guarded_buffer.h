@@ -1,7 +1,7 @@
 // Test buffers that end exactly at an inaccessible page, so a conversion
 // that reads or writes one byte past what it may touch faults at once.
-#ifndef TINTWELL_TESTS_SUPPORT_GUARDED_BUFFER_H_
-#define TINTWELL_TESTS_SUPPORT_GUARDED_BUFFER_H_
+#ifndef TINTWELL_TESTING_SUPPORT_GUARDED_BUFFER_H_
+#define TINTWELL_TESTING_SUPPORT_GUARDED_BUFFER_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -58,4 +58,4 @@ class WideStridePlanes {
 }  // namespace testing
 }  // namespace tintwell
 
-#endif  // TINTWELL_TESTS_SUPPORT_GUARDED_BUFFER_H_
+#endif  // TINTWELL_TESTING_SUPPORT_GUARDED_BUFFER_H_

@@ -1,8 +1,8 @@
 // Test oracle: the decoder and encoder formulas transcribed on their own,
 // with no library code, so a slip in the library's arithmetic cannot hide in
 // a shared helper.
-#ifndef TINTWELL_TESTS_SUPPORT_REFERENCE_H_
-#define TINTWELL_TESTS_SUPPORT_REFERENCE_H_
+#ifndef TINTWELL_TESTING_SUPPORT_REFERENCE_H_
+#define TINTWELL_TESTING_SUPPORT_REFERENCE_H_
 
 #include <array>
 #include <cstdint>
@@ -52,4 +52,4 @@ std::array<uint8_t, 4> DecodeBGRA(int matrix, int y, int u, int v);
 }  // namespace reference
 }  // namespace tintwell
 
-#endif  // TINTWELL_TESTS_SUPPORT_REFERENCE_H_
+#endif  // TINTWELL_TESTING_SUPPORT_REFERENCE_H_

@@ -1,7 +1,7 @@
 // A 4:2:0 frame owned by a test, with planes of any stride, filled with
 // reproducible pseudo-random samples.
-#ifndef TINTWELL_TESTS_SUPPORT_PLANAR_FRAME_H_
-#define TINTWELL_TESTS_SUPPORT_PLANAR_FRAME_H_
+#ifndef TINTWELL_TESTING_SUPPORT_PLANAR_FRAME_H_
+#define TINTWELL_TESTING_SUPPORT_PLANAR_FRAME_H_
 
 #include <cstdint>
 #include <random>
@@ -48,4 +48,4 @@ struct PlanarFrame {
 }  // namespace testing
 }  // namespace tintwell
 
-#endif  // TINTWELL_TESTS_SUPPORT_PLANAR_FRAME_H_
+#endif  // TINTWELL_TESTING_SUPPORT_PLANAR_FRAME_H_

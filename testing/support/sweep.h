@@ -1,7 +1,7 @@
 // Shared pieces of the exhaustive sweeps: the processor levels to run them
 // at, and the sampling step used under ThreadSanitizer.
-#ifndef TINTWELL_TESTS_SUPPORT_SWEEP_H_
-#define TINTWELL_TESTS_SUPPORT_SWEEP_H_
+#ifndef TINTWELL_TESTING_SUPPORT_SWEEP_H_
+#define TINTWELL_TESTING_SUPPORT_SWEEP_H_
 
 #include <ostream>
 #include <string>
@@ -61,4 +61,4 @@ inline void PrintTo(ProcessorLevel level, std::ostream* os) {
 
 }  // namespace tintwell
 
-#endif  // TINTWELL_TESTS_SUPPORT_SWEEP_H_
+#endif  // TINTWELL_TESTING_SUPPORT_SWEEP_H_

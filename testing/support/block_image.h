@@ -1,7 +1,7 @@
 // BGRA test images built from 2x2 blocks, the planes the encoder formulas
 // give for them, and a comparison that names the first wrong byte.
-#ifndef TINTWELL_TESTS_SUPPORT_BLOCK_IMAGE_H_
-#define TINTWELL_TESTS_SUPPORT_BLOCK_IMAGE_H_
+#ifndef TINTWELL_TESTING_SUPPORT_BLOCK_IMAGE_H_
+#define TINTWELL_TESTING_SUPPORT_BLOCK_IMAGE_H_
 
 #include <gtest/gtest.h>
 
@@ -64,4 +64,4 @@ std::array<uint8_t, 4> SplitSum(int sum, int style, std::mt19937& rng);
 }  // namespace testing
 }  // namespace tintwell
 
-#endif  // TINTWELL_TESTS_SUPPORT_BLOCK_IMAGE_H_
+#endif  // TINTWELL_TESTING_SUPPORT_BLOCK_IMAGE_H_

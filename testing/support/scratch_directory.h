@@ -1,8 +1,8 @@
 // A new, empty directory for files a test writes, removed with its contents
 // when the test is done. Names are UTF-8 on every platform, as
 // std::filesystem gives them.
-#ifndef TINTWELL_TESTS_SUPPORT_SCRATCH_DIRECTORY_H_
-#define TINTWELL_TESTS_SUPPORT_SCRATCH_DIRECTORY_H_
+#ifndef TINTWELL_TESTING_SUPPORT_SCRATCH_DIRECTORY_H_
+#define TINTWELL_TESTING_SUPPORT_SCRATCH_DIRECTORY_H_
 
 #include <cstdint>
 #include <filesystem>
@@ -40,4 +40,4 @@ class ScratchDirectory {
 }  // namespace testing
 }  // namespace tintwell
 
-#endif  // TINTWELL_TESTS_SUPPORT_SCRATCH_DIRECTORY_H_
+#endif  // TINTWELL_TESTING_SUPPORT_SCRATCH_DIRECTORY_H_

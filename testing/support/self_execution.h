@@ -2,8 +2,8 @@
 // death tests in the "threadsafe" style do. An emulated program (an AArch64
 // build run by qemu-aarch64 on an x86 machine) cannot where the kernel has
 // no binfmt handler for its format; such tests skip there.
-#ifndef TINTWELL_TESTS_SUPPORT_SELF_EXECUTION_H_
-#define TINTWELL_TESTS_SUPPORT_SELF_EXECUTION_H_
+#ifndef TINTWELL_TESTING_SUPPORT_SELF_EXECUTION_H_
+#define TINTWELL_TESTING_SUPPORT_SELF_EXECUTION_H_
 
 namespace tintwell {
 namespace testing {
@@ -15,4 +15,4 @@ bool CanExecuteItself();
 }  // namespace testing
 }  // namespace tintwell
 
-#endif  // TINTWELL_TESTS_SUPPORT_SELF_EXECUTION_H_
+#endif  // TINTWELL_TESTING_SUPPORT_SELF_EXECUTION_H_

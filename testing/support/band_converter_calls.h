@@ -2,8 +2,8 @@
 // the images built and checked from the exports' arguments, then one
 // whole-frame conversion on the calling thread. Tests compare the exports
 // (banded or not) with these, argument list for argument list.
-#ifndef TINTWELL_TESTS_SUPPORT_BAND_CONVERTER_CALLS_H_
-#define TINTWELL_TESTS_SUPPORT_BAND_CONVERTER_CALLS_H_
+#ifndef TINTWELL_TESTING_SUPPORT_BAND_CONVERTER_CALLS_H_
+#define TINTWELL_TESTING_SUPPORT_BAND_CONVERTER_CALLS_H_
 
 #include <cstdint>
 
@@ -47,4 +47,4 @@ inline int32_t CheckedSliceYUV420ToBGRA(uint8_t* dst_bgra, int32_t width,
 }  // namespace testing
 }  // namespace tintwell
 
-#endif  // TINTWELL_TESTS_SUPPORT_BAND_CONVERTER_CALLS_H_
+#endif  // TINTWELL_TESTING_SUPPORT_BAND_CONVERTER_CALLS_H_

@@ -1,7 +1,7 @@
 // Planar 4:2:0 test images for the BGR decoder, the bytes the decoder
 // formula gives for them, and a comparison that names the first wrong byte.
-#ifndef TINTWELL_TESTS_SUPPORT_YUV_IMAGE_H_
-#define TINTWELL_TESTS_SUPPORT_YUV_IMAGE_H_
+#ifndef TINTWELL_TESTING_SUPPORT_YUV_IMAGE_H_
+#define TINTWELL_TESTING_SUPPORT_YUV_IMAGE_H_
 
 #include <gtest/gtest.h>
 
@@ -30,4 +30,4 @@ std::vector<uint8_t> ExpectedBGR(const PlanarFrame& image);
 }  // namespace testing
 }  // namespace tintwell
 
-#endif  // TINTWELL_TESTS_SUPPORT_YUV_IMAGE_H_
+#endif  // TINTWELL_TESTING_SUPPORT_YUV_IMAGE_H_

@@ -1,7 +1,7 @@
 // Sizes and strides of one planar 4:2:0 test case, and the bytes a
 // conversion may touch in each buffer.
-#ifndef TINTWELL_TESTS_SUPPORT_PLANE_LAYOUT_H_
-#define TINTWELL_TESTS_SUPPORT_PLANE_LAYOUT_H_
+#ifndef TINTWELL_TESTING_SUPPORT_PLANE_LAYOUT_H_
+#define TINTWELL_TESTING_SUPPORT_PLANE_LAYOUT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -32,4 +32,4 @@ inline size_t PlaneSpan(int rows, int cols, int32_t stride) {
 }  // namespace testing
 }  // namespace tintwell
 
-#endif  // TINTWELL_TESTS_SUPPORT_PLANE_LAYOUT_H_
+#endif  // TINTWELL_TESTING_SUPPORT_PLANE_LAYOUT_H_
