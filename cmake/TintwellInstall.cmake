@@ -30,10 +30,11 @@ install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/TintwellConfigVersion.cmake
   DESTINATION ${TINTWELL_CMAKE_PACKAGE_DIR})
 
-# pkg-config wants absolute paths, and the prefix is only known for sure at
-# install time (cmake --install --prefix overrides the configured one), so
-# the file is written then. Relative install directories are joined to the
-# prefix; absolute ones stay as they are.
+# pkg-config wants absolute paths (or, on Windows below, paths from the
+# file's own place), and the prefix is only known for sure at install time
+# (cmake --install --prefix overrides the configured one), so the file is
+# written then. Relative install directories are joined to the prefix;
+# absolute ones stay as they are.
 foreach(kind LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
     set(TINTWELL_PC_${kind} "${CMAKE_INSTALL_${kind}}")
@@ -43,6 +44,13 @@ foreach(kind LIBDIR INCLUDEDIR)
 endforeach()
 # Left as a placeholder by configure_file, replaced by the install step.
 set(TINTWELL_PC_PREFIX "@TINTWELL_INSTALL_PREFIX@")
+if(WIN32 AND NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  # A Windows install tree is unpacked or copied anywhere: the prefix is
+  # found from the file's own place instead.
+  file(RELATIVE_PATH pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+  string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
+  set(TINTWELL_PC_PREFIX "\${pcfiledir}/${pc_to_prefix}")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tintwell.pc.in
   ${CMAKE_CURRENT_BINARY_DIR}/tintwell.pc.unprefixed @ONLY)
 set(TINTWELL_PC_FILE ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/tintwell.pc)
@@ -54,3 +62,7 @@ install(CODE "
 ")
 install(FILES ${TINTWELL_PC_FILE}
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+if(MINGW)
+  include(TintwellWindowsPackage)
+endif()

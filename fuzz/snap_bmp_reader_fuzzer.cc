@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bmp_reader.h"
-#include "frame_layout.h"
+#include "formats/bmp_reader.h"
+#include "formats/frame_layout.h"
 #include "snap_fuzz_input.h"
 
 using namespace tintwell_tools;

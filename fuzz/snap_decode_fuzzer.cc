@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "commands.h"
-#include "options.h"
+#include "command_line/options.h"
+#include "commands/commands.h"
 #include "snap_arguments.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "input_file.h"
+#include "io/input_file.h"
 
 namespace tintwell_fuzz {
 
@@ -51,6 +51,16 @@ class MemoryInput : public tintwell_tools::ByteInput {
   bool regular_;
   uint64_t furthest_ = 0;
 };
+
+// An input that starts with an 8-byte split seed: false when it is too
+// short to hold one.
+inline bool TakeSplitSeed(const uint8_t* data, size_t size, uint64_t* seed,
+                          std::vector<uint8_t>* bytes) {
+  if (size < 8) return false;
+  std::memcpy(seed, data, 8);
+  bytes->assign(data + 8, data + size);
+  return true;
+}
 
 }  // namespace tintwell_fuzz
 

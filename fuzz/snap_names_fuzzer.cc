@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "options.h"
-#include "snapshot_names.h"
+#include "command_line/options.h"
+#include "sinks/snapshot_names.h"
 
 using tintwell_tools::SnapshotNames;
 

@@ -1,12 +1,14 @@
-// tintwell-snap's command line from any arguments (split at zero bytes):
-// parsing never crashes, every refusal has a message, and no message
-// carries a control byte from the arguments to the terminal.
+// tintwell-snap's command line from any arguments (split at zero bytes;
+// fuzz/snap_options.dict holds the spellings): parsing never crashes,
+// every accepted value is within its limits, every refusal has a message,
+// and no message carries a control byte from the arguments to the
+// terminal.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "options.h"
+#include "command_line/options.h"
 #include "snap_arguments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
     }
     if (options.start < 0 || (options.has_frames && options.frames < 1) ||
+        options.start_time_us < 0 ||
+        (options.has_start && options.has_start_time) ||
         options.start_number < 0 ||
         options.start_number > tintwell_tools::kMaxStartNumber ||
         options.rate.num < 1 || options.rate.den < 1) {

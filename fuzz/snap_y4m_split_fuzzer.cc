@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frame_source.h"
 #include "snap_fuzz_input.h"
+#include "sources/frame_source.h"
 
 using namespace tintwell_tools;
 
@@ -52,10 +52,9 @@ Reading ReadAll(const std::vector<uint8_t>& bytes, uint64_t seed,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 8) return 0;
   uint64_t seed = 0;
-  std::memcpy(&seed, data, 8);
-  const std::vector<uint8_t> bytes(data + 8, data + size);
+  std::vector<uint8_t> bytes;
+  if (!tintwell_fuzz::TakeSplitSeed(data, size, &seed, &bytes)) return 0;
   const Reading whole = ReadAll(bytes, 0, /*regular=*/false);
   const Reading split = ReadAll(bytes, seed | 1, /*regular=*/false);
   if (whole.opened != split.opened || whole.frames != split.frames ||

@@ -20,13 +20,17 @@ packages=(
   strace
 )
 
-# The MinGW-w64 cross compiler, GoogleTest's sources for it, and Wine for
-# console programs: wine64 and its libwine run them without a display, so
-# the graphics, sound and font packages Wine recommends stay out.
+# The MinGW-w64 cross compiler with its binutils (the resource compiler,
+# objcopy and strip), GoogleTest's sources for it, and Wine for console
+# programs: wine64 and its libwine run them without a display, so the
+# graphics, sound and font packages Wine recommends stay out. LLVM's
+# llvm-dlltool makes the import library for MSVC's linker, which a host
+# built by clang-cl and lld-link tests; unzip unpacks the package.
 apt_options=()
 if [ "${1:-}" = "--windows" ]; then
-  packages=(g++-mingw-w64-x86-64 googletest wine64 cmake ninja-build
-            libz-mingw-w64-dev dpkg-dev python3)
+  packages=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest wine64
+            cmake ninja-build libz-mingw-w64-dev dpkg-dev python3 clang lld
+            llvm unzip)
   apt_options=(--no-install-recommends)
 fi
 

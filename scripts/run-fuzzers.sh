@@ -7,7 +7,9 @@
 #   scripts/run-fuzzers.sh <build-dir>      e.g. build/fuzz
 #
 # FUZZ_SECONDS sets the time per target (default 20); the snapshot tool's
-# targets (fuzz_snap_*) run FUZZ_TOOL_SECONDS each (default 5).
+# targets (fuzz_snap_*) run FUZZ_TOOL_SECONDS each (default 5). A target
+# with a dictionary (fuzz/snap_options.dict for fuzz_snap_options) runs
+# with it.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -50,6 +52,9 @@ for target in "${targets[@]}"; do
   esac
   # The decode command reports on standard error, as the tool does.
   [ "$name" = fuzz_snap_decode ] && extra=(-close_fd_mask=2)
+  # A target's dictionary, where it has one: fuzz/<name without fuzz_>.dict.
+  dict="$root/fuzz/${name#fuzz_}.dict"
+  [ -f "$dict" ] && extra+=(-dict="$dict")
   echo "--- $name: ${target_seconds}s"
   status=0
   "$target" "$corpus" "${extra[@]}" \

@@ -2,7 +2,8 @@
 # The Windows test stage: the whole DLL, with libyuv and OpenCV core built
 # from Debian's source packages (scripts/build-deps.sh mingw), and its tests,
 # cross-built for 64-bit Windows with MinGW-w64 and run under Wine in one
-# prefix made for this run. With --core-only, the portable core alone
+# prefix made for this run, with the package (a zip of the install tree)
+# built before the tests, which check it. With --core-only, the portable core alone
 # (everything that needs neither OpenCV nor libyuv) and its tests. Where this
 # machine lets it (root, a private mount namespace), a 64 KiB filesystem is
 # mounted as Wine's drive T: for the full-disk test; elsewhere that test
@@ -71,6 +72,12 @@ echo "MinGW-w64 $(x86_64-w64-mingw32-g++-posix -dumpversion)," \
 # Configuring lists what the core-only build leaves out.
 cmake --preset "$preset" | { grep -E '^-- (Tintwell core only|  )' || true; }
 cmake --build --preset "$preset" -j "$(nproc)"
+if [ "$preset" = mingw ]; then
+  # The zip a host developer takes, checked by the windows.package_* tests.
+  cmake --build --preset "$preset" --target package > "$build/package.log" ||
+    { cat "$build/package.log"; exit 1; }
+  grep '^CPack: - package' "$build/package.log"
+fi
 
 if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true \
     2>/dev/null; then

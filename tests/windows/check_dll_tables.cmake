@@ -1,7 +1,9 @@
-# Fails unless the DLL's export table names exactly the expected functions
-# and its import table names only the system DLLs every Windows process has
+# Fails unless the DLL's export table names exactly the expected functions,
+# its import table names only the system DLLs every Windows process has
 # (KERNEL32 and the C runtime msvcrt): no zlib1.dll, libstdc++ or
-# winpthreads DLL to ship beside it. Run with cmake -P, -DOBJDUMP=<objdump>
+# winpthreads DLL to ship beside it, and it loads at a random address
+# anywhere in the 64-bit space (ASLR, high-entropy ASLR) with its data not
+# executable (DEP). Run with cmake -P, -DOBJDUMP=<objdump>
 # -DLIBRARY=<path to the DLL> -DEXPORTS=<names separated by commas>.
 cmake_minimum_required(VERSION 3.25)
 
@@ -14,6 +16,15 @@ execute_process(COMMAND ${OBJDUMP} -p "${LIBRARY}"
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} failed on ${LIBRARY}: ${err}")
 endif()
+
+# objdump lists the flags one a line below the DllCharacteristics value.
+string(REGEX MATCH "DllCharacteristics[^\n]*\n([ \t]+[A-Z_]+\n)+" flags
+  "${out}")
+foreach(flag HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT)
+  if(NOT flags MATCHES "[ \t]${flag}\n")
+    message(FATAL_ERROR "${LIBRARY} lacks ${flag}:\n${flags}")
+  endif()
+endforeach()
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" import_lines "${out}")
 set(imports "")

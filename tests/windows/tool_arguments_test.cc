@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "native_path.h"
+#include "io/native_path.h"
 #include "support/scratch_directory.h"
 
 namespace tintwell_tools {

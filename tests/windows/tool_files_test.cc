@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "frame_sink.h"
-#include "input_file.h"
-#include "path_names.h"
-#include "replacing_output.h"
+#include "io/input_file.h"
+#include "io/path_names.h"
+#include "io/replacing_output.h"
+#include "sinks/frame_sink.h"
 #include "support/scratch_directory.h"
 
 namespace tintwell_tools {
