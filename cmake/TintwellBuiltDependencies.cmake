@@ -91,7 +91,9 @@ else()
 endif()
 
 # OpenCV core through the CMake package its install wrote.
-set(TINTWELL_OPENCV_FROM_SOURCE OFF)
+# TINTWELL_OPENCV_FROM_SOURCE is its install prefix where the library links
+# it, empty where it links the system's.
+set(TINTWELL_OPENCV_FROM_SOURCE "")
 if(NOT TINTWELL_SYSTEM_OPENCV)
   set(opencv_prefix ${TINTWELL_DEPS_PREFIX}/opencv-${TINTWELL_opencv_UPSTREAM})
   tintwell_require_built("OpenCV core" ${opencv_prefix} TINTWELL_SYSTEM_OPENCV)
@@ -108,5 +110,5 @@ if(NOT TINTWELL_SYSTEM_OPENCV)
     target_link_options(opencv::core INTERFACE
       LINKER:--exclude-libs,libopencv_core.a:libz.a)
   endif()
-  set(TINTWELL_OPENCV_FROM_SOURCE ON)
+  set(TINTWELL_OPENCV_FROM_SOURCE ${opencv_prefix})
 endif()
