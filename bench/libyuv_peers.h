@@ -8,7 +8,12 @@
 //   libyuv_debian      the system's shared libyuv (Debian's, built with GCC,
 //                      without AVX-512 rows), loaded with dlopen, since both
 //                      define the same names; absent where it is not
-//                      installed or is the linked one.
+//                      installed or is the linked one;
+//   libyuv_1962        upstream libyuv 1962 built from its sources with
+//                      clang -O2 (bench/peer_sources.cmake), loaded the same
+//                      way, at the processor's full level;
+//   libyuv_1962_avx2   the same held to AVX2; both only in builds configured
+//                      with TINTWELL_PEER_SOURCES.
 // A build configured to link the system's libyuv has only the first two,
 // named libyuv_debian and libyuv_debian_avx2.
 #ifndef TINTWELL_BENCH_LIBYUV_PEERS_H_
@@ -32,15 +37,32 @@ struct Libyuv {
   decltype(&libyuv::MaskCpuFlags) mask_cpu_flags;
   const libyuv::YuvConstants* bt601;
   const libyuv::YuvConstants* bt709;
+  // Every flag of this build's AVX-512 rows; masking them leaves its AVX2
+  // ones. Releases number their flags differently.
+  int avx512_flags;
 };
+
+// The AVX-512 flags of the libyuv these benchmarks are compiled against
+// (the linked one, and Debian's of the same era).
+constexpr int kLibyuvAvx512Flags =
+    libyuv::kCpuHasAVX512BW | libyuv::kCpuHasAVX512VL |
+    libyuv::kCpuHasAVX512VNNI | libyuv::kCpuHasAVX512VBMI |
+    libyuv::kCpuHasAVX512VBMI2 | libyuv::kCpuHasAVX512VBITALG |
+    libyuv::kCpuHasAVX512VPOPCNTDQ;
+
+// libyuv 1962's: AVX512BW, VL, VNNI, VBMI, VBMI2, VBITALG, AVX10, AVX10.2,
+// AMX-INT8 and AVX512BMM, from its cpu_id.h.
+constexpr int kLibyuv1962Avx512Flags = 0x40000 | 0x80000 | 0x100000 | 0x200000 |
+                                       0x400000 | 0x800000 | 0x1000000 |
+                                       0x2000000 | 0x10000000 | 0x20000000;
 
 inline const Libyuv& LinkedLibyuv() {
   static const Libyuv linked = {
-      libyuv::I420ToARGBMatrix,  libyuv::I420ToRGB24,
-      libyuv::ARGBToI420,        libyuv::ARGBToJ420,
-      libyuv::RGB24ToARGB,       libyuv::ARGBToRGB24,
-      libyuv::MaskCpuFlags,      &libyuv::kYuvI601Constants,
-      &libyuv::kYuvH709Constants};
+      libyuv::I420ToARGBMatrix,   libyuv::I420ToRGB24,
+      libyuv::ARGBToI420,         libyuv::ARGBToJ420,
+      libyuv::RGB24ToARGB,        libyuv::ARGBToRGB24,
+      libyuv::MaskCpuFlags,       &libyuv::kYuvI601Constants,
+      &libyuv::kYuvH709Constants, kLibyuvAvx512Flags};
   return linked;
 }
 
@@ -50,38 +72,47 @@ bool ResolveSymbol(void* lib, const char* name, T* out) {
   return *out != nullptr;
 }
 
-// The system's libyuv, bound to its own definitions (RTLD_DEEPBIND), not to
-// the linked copy's; nullptr when it is not installed or is the linked one.
+// A libyuv shared library at `path`, bound to its own definitions
+// (RTLD_DEEPBIND), not to the linked copy's; false when it does not load.
+inline bool LoadLibyuv(const char* path, int avx512_flags, Libyuv* out) {
+  void* lib = dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+  out->avx512_flags = avx512_flags;
+  return lib != nullptr &&
+         ResolveSymbol(lib, "I420ToARGBMatrix", &out->i420_to_argb_matrix) &&
+         ResolveSymbol(lib, "I420ToRGB24", &out->i420_to_rgb24) &&
+         ResolveSymbol(lib, "ARGBToI420", &out->argb_to_i420) &&
+         ResolveSymbol(lib, "ARGBToJ420", &out->argb_to_j420) &&
+         ResolveSymbol(lib, "RGB24ToARGB", &out->rgb24_to_argb) &&
+         ResolveSymbol(lib, "ARGBToRGB24", &out->argb_to_rgb24) &&
+         ResolveSymbol(lib, "MaskCpuFlags", &out->mask_cpu_flags) &&
+         ResolveSymbol(lib, "kYuvI601Constants", &out->bt601) &&
+         ResolveSymbol(lib, "kYuvH709Constants", &out->bt709);
+}
+
+// The system's libyuv; nullptr when it is not installed or is the linked
+// one.
 inline const Libyuv* SystemLibyuv() {
 #if defined(TINTWELL_SYSTEM_LIBYUV_PATH) && !TINTWELL_LIBYUV_LINKED_IS_SYSTEM
   static Libyuv system;
-  static const bool loaded = [] {
-    void* lib = dlopen(TINTWELL_SYSTEM_LIBYUV_PATH,
-                       RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
-    return lib != nullptr &&
-           ResolveSymbol(lib, "I420ToARGBMatrix",
-                         &system.i420_to_argb_matrix) &&
-           ResolveSymbol(lib, "I420ToRGB24", &system.i420_to_rgb24) &&
-           ResolveSymbol(lib, "ARGBToI420", &system.argb_to_i420) &&
-           ResolveSymbol(lib, "ARGBToJ420", &system.argb_to_j420) &&
-           ResolveSymbol(lib, "RGB24ToARGB", &system.rgb24_to_argb) &&
-           ResolveSymbol(lib, "ARGBToRGB24", &system.argb_to_rgb24) &&
-           ResolveSymbol(lib, "MaskCpuFlags", &system.mask_cpu_flags) &&
-           ResolveSymbol(lib, "kYuvI601Constants", &system.bt601) &&
-           ResolveSymbol(lib, "kYuvH709Constants", &system.bt709);
-  }();
+  static const bool loaded =
+      LoadLibyuv(TINTWELL_SYSTEM_LIBYUV_PATH, kLibyuvAvx512Flags, &system);
   return loaded ? &system : nullptr;
 #else
   return nullptr;
 #endif
 }
 
-// Every flag of libyuv's AVX-512 rows; masking them leaves its AVX2 ones.
-constexpr int kLibyuvAvx512Flags =
-    libyuv::kCpuHasAVX512BW | libyuv::kCpuHasAVX512VL |
-    libyuv::kCpuHasAVX512VNNI | libyuv::kCpuHasAVX512VBMI |
-    libyuv::kCpuHasAVX512VBMI2 | libyuv::kCpuHasAVX512VBITALG |
-    libyuv::kCpuHasAVX512VPOPCNTDQ;
+// libyuv 1962 from its sources; nullptr in builds without them.
+inline const Libyuv* Libyuv1962() {
+#if defined(TINTWELL_PEER_LIBYUV_PATH)
+  static Libyuv upstream;
+  static const bool loaded =
+      LoadLibyuv(TINTWELL_PEER_LIBYUV_PATH, kLibyuv1962Avx512Flags, &upstream);
+  return loaded ? &upstream : nullptr;
+#else
+  return nullptr;
+#endif
+}
 
 struct LibyuvPeer {
   const char* name;
@@ -103,6 +134,10 @@ inline std::vector<LibyuvPeer> LibyuvPeers() {
     peers.push_back({"libyuv_debian", system, false});
   }
 #endif
+  if (const Libyuv* upstream = Libyuv1962()) {
+    peers.push_back({"libyuv_1962", upstream, false});
+    peers.push_back({"libyuv_1962_avx2", upstream, true});
+  }
   return peers;
 }
 
@@ -113,7 +148,7 @@ class PeerLevel {
  public:
   explicit PeerLevel(const LibyuvPeer& peer)
       : lib_(peer.held_to_avx2 ? peer.lib : nullptr) {
-    if (lib_ != nullptr) lib_->mask_cpu_flags(~kLibyuvAvx512Flags);
+    if (lib_ != nullptr) lib_->mask_cpu_flags(~lib_->avx512_flags);
   }
   ~PeerLevel() {
     if (lib_ != nullptr) lib_->mask_cpu_flags(-1);

@@ -1,7 +1,8 @@
 // Single-thread speed of the decoder and the four encoders at every level
 // this processor runs, against each libyuv build (libyuv_peers.h: the
-// clang-built one at its full level and held to AVX2, Debian's), OpenCV and
-// memcpy of the same bytes,
+// clang-built one at its full level and held to AVX2, Debian's, and
+// libyuv 1962 where the build has its sources), Simd (simd_peer.h, with the
+// same sources), OpenCV and memcpy of the same bytes,
 // on frames of random content at 1918 x 1078 (just below the banding
 // threshold) and 3840 x 2160, each called hot, cold and (at 1918 x 1078)
 // paced; see call_modes.h. Names: <conversion>/<level or peer>/<size>/<mode>.
@@ -28,6 +29,9 @@
 #include "call_modes.h"
 #if defined(TINTWELL_BENCH_PEERS)
 #include "libyuv_peers.h"
+#endif
+#if defined(TINTWELL_BENCH_SIMD)
+#include "simd_peer.h"
 #endif
 #include "primitives/dispatch.h"
 #include "primitives/primitives.h"
@@ -175,6 +179,36 @@ void BM_LibyuvI420ToRGB24(benchmark::State& state, LibyuvPeer peer,
   CountPixels(state, s);
 }
 
+#if defined(TINTWELL_BENCH_SIMD)
+using tintwell_bench::SimdPeer;
+
+// Simd's BT.601 encoders: studio range and full range.
+void BM_SimdEncode(benchmark::State& state, SimdPeer peer, bool full_range,
+                   int size_index, CallMode mode) {
+  Frames& f = FramesOf(size_index);
+  const FrameSize s = f.size;
+  RunCalls(state, mode, f.EncodeSpans(), [&] {
+    peer.bgra_to_yuv420(f.bgra.data(), 4 * s.width, s.width, s.height,
+                        f.y_out.data(), s.width, f.u_out.data(),
+                        s.ChromaWidth(), f.v_out.data(), s.ChromaWidth(),
+                        full_range);
+  });
+  CountPixels(state, s);
+}
+
+void BM_SimdYuv420pToBgr(benchmark::State& state, SimdPeer peer, int size_index,
+                         CallMode mode) {
+  Frames& f = FramesOf(size_index);
+  const FrameSize s = f.size;
+  RunCalls(state, mode, f.DecodeSpans(), [&] {
+    peer.yuv420_to_bgr(f.y.data(), s.width, f.u.data(), s.ChromaWidth(),
+                       f.v.data(), s.ChromaWidth(), s.width, s.height,
+                       f.bgr.data(), 3 * s.width);
+  });
+  CountPixels(state, s);
+}
+#endif  // TINTWELL_BENCH_SIMD
+
 // OpenCV's I420 buffer is one block: Y, then U, then V; both sizes here are
 // even, as it requires.
 void BM_OpenCvBgraToI420(benchmark::State& state, int size_index,
@@ -280,6 +314,17 @@ int RegisterAll() {
         tintwell_bench::RegisterInMode(by + "I420ToRGB24" + at, mode,
                                        BM_LibyuvI420ToRGB24, peer, si, mode);
       }
+#if defined(TINTWELL_BENCH_SIMD)
+      for (const SimdPeer& peer : tintwell_bench::SimdPeers()) {
+        const std::string by = std::string(peer.name) + "/";
+        tintwell_bench::RegisterInMode(by + "BgraToYuv420p" + at, mode,
+                                       BM_SimdEncode, peer, false, si, mode);
+        tintwell_bench::RegisterInMode(by + "BgraToYuv420pFull" + at, mode,
+                                       BM_SimdEncode, peer, true, si, mode);
+        tintwell_bench::RegisterInMode(by + "Yuv420pToBgr" + at, mode,
+                                       BM_SimdYuv420pToBgr, peer, si, mode);
+      }
+#endif
       tintwell_bench::RegisterInMode("opencv/BGRA2YUV_I420" + at, mode,
                                      BM_OpenCvBgraToI420, si, mode);
       tintwell_bench::RegisterInMode("opencv/YUV2BGR_I420" + at, mode,

@@ -7,11 +7,14 @@ bench/call_modes.h).
     bench/primitives_ratios.py [path/to/bench] [repetitions] [min time s]
 
 For each conversion and Tintwell level, "best peer" is the fastest peer a
-processor of that level would run: at avx512, every build at its full level
-(libyuv_clang with its AVX-512 rows); at avxvnni and below, as on a processor
-without AVX-512, libyuv_clang_avx2 (the same build held to AVX2) in its
-place. Debian's libyuv (built with GCC, no AVX-512 rows) and OpenCV count at
-every level. Ratios below 1.0 mean Tintwell is faster. /floor is the time of
+processor of that level would run, over every peer the benchmark measured:
+at avx512, every build at its full level (libyuv_clang, libyuv_1962 and simd
+with their AVX-512 code); at avxvnni and below, as on a processor without
+AVX-512, the same builds held to AVX2 (libyuv_clang_avx2, libyuv_1962_avx2,
+simd_avx2) in their place. Debian's libyuv (built with GCC, no AVX-512 rows)
+and OpenCV count at every level. libyuv_1962 and simd are there in builds
+configured with TINTWELL_PEER_SOURCES (bench/peer_sources.cmake). Ratios
+below 1.0 mean Tintwell is faster. /floor is the time of
 moving the conversion's bytes alone (reads and ordinary stores, no
 arithmetic, or memcpy for repacking): near 1.0 the conversion is as fast as
 memory lets it be. "cv" is the larger coefficient of variation of the two
@@ -66,9 +69,10 @@ FULL_LEVELS = {"avx512", "tintwell"}  # tintwell: the export at its own level
 
 # Per conversion: the peers of the same work (<peer>/<function> or
 # <conversion>/<peer>) and the floor.
-ENCODE_LIMITED = ["%s/ARGBToI420", "opencv/BGRA2YUV_I420"]
-ENCODE_FULL = ["%s/ARGBToJ420", "opencv/BGRA2YUV_I420"]
-DECODE = ["%s/I420ToRGB24", "opencv/YUV2BGR_I420"]
+# "%s" stands for every libyuv build, "$s" for every Simd build.
+ENCODE_LIMITED = ["%s/ARGBToI420", "$s/BgraToYuv420p", "opencv/BGRA2YUV_I420"]
+ENCODE_FULL = ["%s/ARGBToJ420", "$s/BgraToYuv420pFull", "opencv/BGRA2YUV_I420"]
+DECODE = ["%s/I420ToRGB24", "$s/Yuv420pToBgr", "opencv/YUV2BGR_I420"]
 ROWS = [
     ("EncodeBT709", ENCODE_LIMITED, "stream/encode_bytes"),
     ("EncodeBT601", ENCODE_LIMITED, "stream/encode_bytes"),
@@ -82,13 +86,26 @@ ROWS = [
     ("Encode4Pool", ["Encode4/%s", "Encode4/opencv4"], "Encode4/stream4"),
 ]
 LIBYUV_BUILDS = ["libyuv_clang", "libyuv_clang_avx2", "libyuv_debian",
-                 "libyuv_debian_avx2"]
+                 "libyuv_debian_avx2", "libyuv_1962", "libyuv_1962_avx2"]
+SIMD_BUILDS = ["simd", "simd_avx2"]
+# Builds measured at their full level and held to AVX2: the full one runs
+# only on an AVX-512 processor.
+HELD_BUILDS = ["libyuv_clang", "libyuv_1962", "simd"]
 
 
 def peer_runs_at(peer, level):
     """Whether a processor of Tintwell's `level` would run this peer."""
-    held = "_avx2" in peer
-    full_only = "libyuv_clang" in peer and not held
+    # The build is the part of the name that names one (<build>/<function>
+    # or Encode4/<build>[_framework]).
+    build = None
+    for part in peer.split("/"):
+        base = part.replace("_framework", "")
+        if base in LIBYUV_BUILDS + SIMD_BUILDS:
+            build = base
+    if build is None:
+        return True
+    held = build.endswith("_avx2")
+    full_only = build in HELD_BUILDS
     if level in FULL_LEVELS:
         return not held
     return not full_only
@@ -97,8 +114,12 @@ def peer_runs_at(peer, level):
 def peers_of(patterns):
     names = []
     for pattern in patterns:
-        for build in (LIBYUV_BUILDS if "%s" in pattern else [None]):
-            names.append(pattern % build if build else pattern)
+        if "%s" in pattern:
+            names += [pattern % build for build in LIBYUV_BUILDS]
+        elif "$s" in pattern:
+            names += [pattern.replace("$s", build) for build in SIMD_BUILDS]
+        else:
+            names.append(pattern)
     return names
 
 
@@ -133,20 +154,20 @@ for table in tables:
             best_key = best + "/" + table
             noise = max(cv.get(ours, 0), cv.get(best_key, 0))
             cells = []
-            for word in ("libyuv_clang", "libyuv_debian", "opencv"):
+            for word in ("libyuv_1962", "simd", "libyuv_clang", "libyuv_debian",
+                         "opencv"):
                 p = column(peers, level, word)
                 cells.append(ratio(ours, p + "/" + table) if p else "   -  ")
-            lines.append("%-17s %-8s %8.0f  %-30s %6s %8s %8s %8s %7s %5.1f%%" % (
+            lines.append("%-17s %-8s %8.0f  %-30s %6s %8s %8s %8s %8s %8s %7s %5.1f%%" % (
                 name, level, median[ours], best, ratio(ours, best_key),
-                cells[0], cells[1], cells[2], ratio(ours, floor + "/" + table),
-                100 * noise))
+                *cells, ratio(ours, floor + "/" + table), 100 * noise))
     if not lines:
         continue
     print()
     print("%s, %s" % (size, mode))
-    print("%-17s %-8s %8s  %-30s %6s %8s %8s %8s %7s %6s" % (
-        "conversion", "level", "time us", "best peer", "/best", "/clang",
-        "/debian", "/opencv", "/floor", "cv"))
+    print("%-17s %-8s %8s  %-30s %6s %8s %8s %8s %8s %8s %7s %6s" % (
+        "conversion", "level", "time us", "best peer", "/best", "/1962",
+        "/simd", "/clang", "/debian", "/opencv", "/floor", "cv"))
     for line in lines:
         print(line)
     for key in sorted(k for k in median if k.endswith("/" + table)):

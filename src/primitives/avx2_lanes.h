@@ -37,9 +37,11 @@ struct Avx2 {
     return _mm256_set1_epi16(static_cast<short>(x));
   }
   static Reg Set32(int32_t x) { return _mm256_set1_epi32(x); }
+  static Reg Zero() { return _mm256_setzero_si256(); }
 
   static Reg And(Reg a, Reg b) { return _mm256_and_si256(a, b); }
   static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
+  static Reg Xor(Reg a, Reg b) { return _mm256_xor_si256(a, b); }
   static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
   static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
   static Reg Add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
@@ -68,6 +70,8 @@ struct Avx2 {
   static Reg Mulhi16(Reg a, Reg b) { return _mm256_mulhi_epi16(a, b); }
   static Reg Mullo16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
   static Reg Madd16(Reg a, Reg b) { return _mm256_madd_epi16(a, b); }
+  // Unsigned bytes of a times signed bytes of b, pairs summed to 16 bits.
+  static Reg MaddUbs16(Reg a, Reg b) { return _mm256_maddubs_epi16(a, b); }
   // acc + Madd16(a, b), one vpdpwssd where the file is built for AVX-VNNI:
   // both wrap modulo 2^32 alike, so the sums are the same bits.
 #if defined(TINTWELL_AVX2_FUSED_MADD)
@@ -82,6 +86,10 @@ struct Avx2 {
   }
 #endif
   static Reg AvgU16(Reg a, Reg b) { return _mm256_avg_epu16(a, b); }
+  // -1 in the 16-bit lanes where a > b (signed), else 0.
+  static Reg CmpGt16(Reg a, Reg b) { return _mm256_cmpgt_epi16(a, b); }
+  static Reg CmpEq16(Reg a, Reg b) { return _mm256_cmpeq_epi16(a, b); }
+  static Reg SubsU16(Reg a, Reg b) { return _mm256_subs_epu16(a, b); }
   static Reg MinU8(Reg a, Reg b) { return _mm256_min_epu8(a, b); }
   static Reg MaxU8(Reg a, Reg b) { return _mm256_max_epu8(a, b); }
   static Reg Unpacklo16(Reg a, Reg b) { return _mm256_unpacklo_epi16(a, b); }
@@ -101,12 +109,12 @@ struct Avx2 {
   }
   // Each lane holds 48 consecutive BGR bytes: the low lane's pixels first.
   static void StoreBgr(uint8_t* p, Reg r0, Reg r1, Reg r2) {
-    Store128(p, _mm256_castsi256_si128(r0));
-    Store128(p + 16, _mm256_castsi256_si128(r1));
-    Store128(p + 32, _mm256_castsi256_si128(r2));
-    Store128(p + 48, _mm256_extracti128_si256(r0, 1));
-    Store128(p + 64, _mm256_extracti128_si256(r1, 1));
-    Store128(p + 80, _mm256_extracti128_si256(r2, 1));
+    Store256(p, _mm256_permute2x128_si256(r0, r1, 0x20));
+    Store256(p + 32, _mm256_permute2x128_si256(r2, r0, 0x30));
+    Store256(p + 64, _mm256_permute2x128_si256(r1, r2, 0x31));
+  }
+  static void Store256(uint8_t* p, Reg a) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a);
   }
   // Lane L holds 4-byte groups 2j + L of the 32 luma bytes, j = 0..3.
   static void StoreLuma(uint8_t* p, Reg a) {

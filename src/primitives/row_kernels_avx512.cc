@@ -47,6 +47,7 @@ struct WholeStep {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + at),
                         _mm512_castsi512_si256(low_half));
   }
+  static void StoreLumaRow(uint8_t* row, Reg x) { _mm512_storeu_si512(row, x); }
   static void StoreChroma(uint8_t* p, __m256i x) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
   }
@@ -79,6 +80,10 @@ class MaskedStep {
     if (n <= 0) return;
     _mm256_mask_storeu_epi8(row + at, FirstBits32(n),
                             _mm512_castsi512_si256(low_half));
+  }
+  // The 64 luma bytes of an encoder step.
+  void StoreLumaRow(uint8_t* row, Reg x) const {
+    _mm512_mask_storeu_epi8(row, FirstBits64(2 * pairs_), x);
   }
   void StoreChroma(uint8_t* p, __m256i x) const {
     _mm256_mask_storeu_epi8(p, FirstBits32(pairs_), x);
@@ -233,8 +238,7 @@ constexpr ChromaWeights kF601DiffWeights = {
     coeff::kF601DiffRound,
     true};
 // Then U = 128 + ((32244 DB) >> 18) and V = 128 + ((57475 DR) >> 18), with
-// |DB|, |DR| < 1024 held exactly in the low 16 bits of their lanes and
-// 57475 DR = 65536 DR - 8061 DR.
+// |DB|, |DR| < 1024 and 57475 DR = 65536 DR - 8061 DR.
 constexpr int32_t kF601VPart = coeff::kF601V - 65536;
 
 constexpr bool WeightsFit16(const ChromaWeights& w) {
@@ -250,24 +254,37 @@ static_assert(WeightsFit16(StudioChromaWeights(coeff::kEncBT601)) &&
                   Fits16(kF601VPart),
               "every chroma weight fits a signed 16-bit lane");
 
+// A chroma part gives 32-bit results per register of block sums (Apply)
+// and packs two of them into 16-bit lanes (Pack), U of block k in 16-bit
+// lane 2k and V in 2k + 1 of each 128-bit lane's half.
 struct StudioChroma {
   ChromaConsts numerators;
   Reg Apply(Reg sums) const {
     return numerators.Apply<coeff::kChromaShift>(sums);
   }
+  Reg Pack(Reg a, Reg b) const { return _mm512_packus_epi32(a, b); }
 };
 
 struct Full601Chroma {
   ChromaConsts differences{kF601DiffWeights};
-  Reg scale = LanePairs({coeff::kF601U, 0}, {kF601VPart, 0});
-  Reg zero = _mm512_set1_epi32(coeff::kChromaZero << coeff::kChromaShift);
+  // 32244 in the U lanes, 57475 - 65536 in the V lanes.
+  Reg scale =
+      _mm512_set1_epi32(static_cast<int>(Packed({coeff::kF601U, kF601VPart})));
+  // 128 before the last shift by 2.
+  Reg zero = _mm512_set1_epi16(coeff::kChromaZero << 2);
 
+  // DB in the even lanes, DR in the odd ones.
   Reg Apply(Reg sums) const {
-    // DB in the even lanes, DR in the odd ones.
-    const Reg d = differences.Apply<coeff::kF601DiffShift>(sums);
-    Reg acc = _mm512_maskz_slli_epi32(__mmask16{0xAAAA}, d, 16);  // 65536 DR
-    acc = _mm512_dpwssd_epi32(_mm512_add_epi32(acc, zero), d, scale);
-    return _mm512_srai_epi32(acc, coeff::kChromaShift);
+    return differences.Apply<coeff::kF601DiffShift>(sums);
+  }
+  // DB and DR fit 16 bits, so (32244 DB) >> 18 = Mulhi16(DB, 32244) >> 2
+  // and (57475 DR) >> 18 = (DR + Mulhi16(DR, -8061)) >> 2 (floors compose);
+  // the V lanes (odd) add DR under a mask.
+  Reg Pack(Reg a, Reg b) const {
+    const Reg d = _mm512_packs_epi32(a, b);
+    Reg m = _mm512_mulhi_epi16(d, scale);
+    m = _mm512_mask_add_epi16(m, __mmask32{0xAAAAAAAA}, m, d);
+    return _mm512_srai_epi16(_mm512_add_epi16(m, zero), 2);
   }
 };
 
@@ -275,7 +292,7 @@ struct Full601Chroma {
 // U, V bytes of four registers of chroma after two saturating packs.
 struct EncodeTables {
   Bytes64 pair_channels;  // vpshufb, within each 128-bit lane
-  Bytes64 luma;           // vpermt2b; bytes 32..63 are never stored
+  Bytes64 luma;           // vpermt2b; its bytes 32..63 are dropped
   Bytes64 chroma;         // vpermb: 32 U bytes, then 32 V bytes
 };
 
@@ -288,7 +305,7 @@ constexpr EncodeTables MakeEncodeTables() {
     const int j = i % 32;  // luma of pixel j of the pair of registers
     t.luma.b[i] = static_cast<uint8_t>(4 * j + 1);
   }
-  // packus_epi32(c0, c1) and packus_epi32(c2, c3), joined by packus_epi16,
+  // Pack(c0, c1) and Pack(c2, c3), joined by packus_epi16,
   // leave U, V of block 8g + 2L + q (register c_g, q = 0, 1) in 128-bit lane
   // L at bytes 16L + 8 (g / 2) + 4 (g % 2) + 2q and one further.
   for (int k = 0; k < 32; ++k) {
@@ -310,6 +327,7 @@ struct EncodeConsts {
 
 template <class ChromaPart, bool kClamp>
 struct Encoder {
+  static constexpr bool kClamps = kClamp;
   LumaConsts luma;
   ChromaPart chroma;
   Reg lo = _mm512_set1_epi8(static_cast<char>(coeff::kF709Min));
@@ -321,6 +339,23 @@ struct Encoder {
     return x;
   }
 };
+
+// A row's luma from its four registers of luma lanes: pixels 0..31 and
+// 32..63 by one permute each. Where the bytes are clamped they are joined
+// into one register first, which takes one clamp instead of two.
+template <class Io, class Enc>
+inline void StoreLumaOfRow(const EncodeConsts& k, const Enc& enc, const Io& io,
+                           const Reg (&luma)[4], uint8_t* row) {
+  const Reg low = _mm512_permutex2var_epi8(luma[0], k.luma, luma[1]);
+  const Reg high = _mm512_permutex2var_epi8(luma[2], k.luma, luma[3]);
+  if constexpr (Enc::kClamps) {
+    io.StoreLumaRow(row, enc.Clamp(_mm512_inserti64x4(
+                             low, _mm512_castsi512_si256(high), 1)));
+  } else {
+    io.StoreLuma(row, 0, low);
+    io.StoreLuma(row, 32, high);
+  }
+}
 
 // 32 blocks of two BGRA rows: four registers of 16 pixels per row.
 template <class Io, class Enc>
@@ -340,18 +375,10 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
         _mm512_maddubs_epi16(_mm512_shuffle_epi8(p1, k.pair_channels), k.ones);
     chroma[q] = enc.chroma.Apply(_mm512_add_epi16(s0, s1));
   }
-  for (ptrdiff_t h = 0; h < 2; ++h) {
-    // Luma of pixels 32h .. 32h + 31 of each row.
-    io.StoreLuma(y0, 32 * h,
-                 enc.Clamp(_mm512_permutex2var_epi8(luma0[2 * h], k.luma,
-                                                    luma0[2 * h + 1])));
-    io.StoreLuma(y1, 32 * h,
-                 enc.Clamp(_mm512_permutex2var_epi8(luma1[2 * h], k.luma,
-                                                    luma1[2 * h + 1])));
-  }
-  const Reg packed =
-      _mm512_packus_epi16(_mm512_packus_epi32(chroma[0], chroma[1]),
-                          _mm512_packus_epi32(chroma[2], chroma[3]));
+  StoreLumaOfRow(k, enc, io, luma0, y0);
+  StoreLumaOfRow(k, enc, io, luma1, y1);
+  const Reg packed = _mm512_packus_epi16(enc.chroma.Pack(chroma[0], chroma[1]),
+                                         enc.chroma.Pack(chroma[2], chroma[3]));
   const Reg uv = enc.Clamp(_mm512_permutexvar_epi8(k.chroma, packed));
   io.StoreChroma(u, _mm512_castsi512_si256(uv));
   io.StoreChroma(v, _mm512_extracti64x4_epi64(uv, 1));
@@ -393,8 +420,8 @@ StudioEncoder MakeStudio(const coeff::StudioEncoder& c) {
 //   K = 32768 - 1 - 76284 * 16 - 128 (cu + cv).
 // With 76284 Y = 65536 hi + lo and E = 65536 Eh + El (lo, El in 0..65535):
 //   out = hi + Eh + floor((lo + El + 1) / 65536),
-// and the last term is bit 15 of the rounding average (lo + El + 1) >> 1,
-// which vpavgw forms without overflow. 76284 Y = 19071 (4 Y): vpmaddubsw
+// and the last term is 1 exactly where lo >= 65535 - El = ~El, one unsigned
+// compare into a mask. 76284 Y = 19071 (4 Y): vpmaddubsw
 // with weights (4, 0) or (0, 4) takes 4 Y of the even or the odd pixels
 // into 16-bit lanes, and vpmulhuw / vpmullw give hi and lo. E comes from
 // vpdpwssd on (U, V) pairs with 16-bit parts of cu, cv (cu = 65536 Wu + Pu)
@@ -432,9 +459,9 @@ struct DecodeTables {
   // of the second.
   Words32 high, low;
   // Output register r of a row (bytes 64r .. 64r + 63): B and G bytes from
-  // a vpermt2b of the B and G registers, then R bytes merged under r_mask.
+  // a vpermt2b of the B and G registers, then a vpermt2b of that and the R
+  // register that keeps the B and G bytes where they are and brings in R.
   Bytes64 bg[3], r[3];
-  uint64_t r_mask[3];
 };
 
 // Where pixel p of 64 lies in a channel register after
@@ -457,8 +484,7 @@ constexpr DecodeTables MakeDecodeTables() {
       const int byte = 64 * r + i, pixel = byte / 3, channel = byte % 3;
       const int at = ChannelByte(pixel);
       t.bg[r].b[i] = static_cast<uint8_t>(channel == 1 ? 64 + at : at);
-      t.r[r].b[i] = static_cast<uint8_t>(at);
-      if (channel == 2) t.r_mask[r] |= uint64_t{1} << i;
+      t.r[r].b[i] = static_cast<uint8_t>(channel == 2 ? 64 + at : i);
     }
   }
   return t;
@@ -466,34 +492,64 @@ constexpr DecodeTables MakeDecodeTables() {
 constexpr DecodeTables kDecodeTables = MakeDecodeTables();
 
 struct ChromaTerms {
-  Reg high, low;  // Eh, El of the 32 samples, in sample order
+  Reg high;       // Eh of the 32 samples, in sample order
+  Reg threshold;  // ~El = 65535 - El, the same order
+};
+
+// A channel that reads one plane (B: U, R: V) has E = c X + K, and its terms
+// come from 16-bit lanes without widening. With c = 65536 W + P, P X =
+// 65536 Ph + Pl (a 16-bit multiply's high and low halves) and K = 65536 Kh
+// + Kl (Pl, Kl in 0..65535): El = (Pl + Kl) mod 65536, which carries one
+// into Eh = W X + Ph + Kh exactly where Pl > 65535 - Kl, and ~El =
+// (65535 - Kl) - Pl modulo 65536.
+struct OnePlaneConsts {
+  Reg part, not_low, high;
+  static OnePlaneConsts Of(int32_t c, int32_t bias) {
+    const int32_t bias_high = bias >> 16;  // floor
+    const int32_t bias_low = bias - bias_high * 65536;
+    return {_mm512_set1_epi16(static_cast<short>(Part(c))),
+            _mm512_set1_epi16(static_cast<short>(65535 - bias_low)),
+            _mm512_set1_epi16(static_cast<short>(bias_high))};
+  }
 };
 
 struct DecodeConsts {
   Reg four_even = _mm512_set1_epi16(4);
   Reg four_odd = _mm512_set1_epi16(4 << 8);
   Reg luma_quarter = _mm512_set1_epi16(static_cast<short>(coeff::kDecY / 4));
-  Reg weights_b = _mm512_set1_epi32(
-      static_cast<int>(Packed({Part(kDecodeB.cu), Part(kDecodeB.cv)})));
   Reg weights_g = _mm512_set1_epi32(
       static_cast<int>(Packed({Part(kDecodeG.cu), Part(kDecodeG.cv)})));
-  Reg weights_r = _mm512_set1_epi32(
-      static_cast<int>(Packed({Part(kDecodeR.cu), Part(kDecodeR.cv)})));
-  Reg bias_b = _mm512_set1_epi32(DecodeBias(kDecodeB));
   Reg bias_g = _mm512_set1_epi32(DecodeBias(kDecodeG));
-  Reg bias_r = _mm512_set1_epi32(DecodeBias(kDecodeR));
+  OnePlaneConsts plane_b =
+      OnePlaneConsts::Of(kDecodeB.cu, DecodeBias(kDecodeB));
+  OnePlaneConsts plane_r =
+      OnePlaneConsts::Of(kDecodeR.cv, DecodeBias(kDecodeR));
   Reg high = Load(kDecodeTables.high);
   Reg low = Load(kDecodeTables.low);
   Reg bg[3] = {Load(kDecodeTables.bg[0]), Load(kDecodeTables.bg[1]),
                Load(kDecodeTables.bg[2])};
   Reg r[3] = {Load(kDecodeTables.r[0]), Load(kDecodeTables.r[1]),
               Load(kDecodeTables.r[2])};
+  Reg minus_one = _mm512_set1_epi16(-1);
+
+  // The terms of a one-plane channel whose whole part W is 2, from the
+  // plane's 32 samples in 16-bit lanes.
+  ChromaTerms OnePlane(const OnePlaneConsts& c, Reg x) const {
+    const Reg low = _mm512_mullo_epi16(x, c.part);
+    const __mmask32 carry = _mm512_cmpgt_epu16_mask(low, c.not_low);
+    Reg high =
+        _mm512_add_epi16(_mm512_add_epi16(x, x), _mm512_mulhi_epi16(x, c.part));
+    high = _mm512_add_epi16(high, c.high);
+    return {_mm512_mask_sub_epi16(high, carry, high, minus_one),
+            _mm512_sub_epi16(c.not_low, low)};
+  }
 
   ChromaTerms Chroma(Reg uv_first, Reg uv_second, Reg weights, Reg bias) const {
     const Reg a = _mm512_dpwssd_epi32(bias, uv_first, weights);
     const Reg b = _mm512_dpwssd_epi32(bias, uv_second, weights);
+    const Reg el = _mm512_permutex2var_epi16(a, low, b);
     return {_mm512_permutex2var_epi16(a, high, b),
-            _mm512_permutex2var_epi16(a, low, b)};
+            _mm512_ternarylogic_epi32(el, el, el, 0x55)};  // ~El
   }
 };
 
@@ -511,15 +567,20 @@ inline LumaProducts DecodeLuma(const DecodeConsts& k, Reg y) {
           _mm512_mullo_epi16(odd, k.luma_quarter)};
 }
 
-// One channel's 64 bytes of a row, clipped, in ChannelByte order.
-inline Reg DecodeChannelBytes(const LumaProducts& l, const ChromaTerms& c) {
-  const Reg even = _mm512_add_epi16(
-      _mm512_add_epi16(l.hi_even, c.high),
-      _mm512_srli_epi16(_mm512_avg_epu16(l.lo_even, c.low), 15));
-  const Reg odd = _mm512_add_epi16(
-      _mm512_add_epi16(l.hi_odd, c.high),
-      _mm512_srli_epi16(_mm512_avg_epu16(l.lo_odd, c.low), 15));
-  return _mm512_packus_epi16(even, odd);
+// One channel's 64 bytes of a row, clipped, in ChannelByte order. The carry
+// of lo + El + 1 out of 16 bits is lo >= 65535 - El, an unsigned compare
+// against the step's threshold ~El; the lanes that carry get one more.
+inline Reg DecodeChannelBytes(const DecodeConsts& k, const LumaProducts& l,
+                              const ChromaTerms& c) {
+  const Reg even = _mm512_add_epi16(l.hi_even, c.high);
+  const Reg odd = _mm512_add_epi16(l.hi_odd, c.high);
+  const __mmask32 carry_even =
+      _mm512_cmp_epu16_mask(l.lo_even, c.threshold, _MM_CMPINT_NLT);
+  const __mmask32 carry_odd =
+      _mm512_cmp_epu16_mask(l.lo_odd, c.threshold, _MM_CMPINT_NLT);
+  return _mm512_packus_epi16(
+      _mm512_mask_sub_epi16(even, carry_even, even, k.minus_one),
+      _mm512_mask_sub_epi16(odd, carry_odd, odd, k.minus_one));
 }
 
 template <class Io>
@@ -527,9 +588,7 @@ inline void StoreBgrRow(const DecodeConsts& k, const Io& io, Reg b, Reg g,
                         Reg r, uint8_t* bgr) {
   for (ptrdiff_t n = 0; n < 3; ++n) {
     const Reg bg = _mm512_permutex2var_epi8(b, k.bg[n], g);
-    io.StoreBytes(bgr, 64 * n,
-                  _mm512_mask_permutexvar_epi8(
-                      bg, _cvtu64_mask64(kDecodeTables.r_mask[n]), k.r[n], r));
+    io.StoreBytes(bgr, 64 * n, _mm512_permutex2var_epi8(bg, k.r[n], r));
   }
 }
 
@@ -540,8 +599,9 @@ TINTWELL_STEP_INLINE void DecodeRowOfStep(const DecodeConsts& k, const Io& io,
                                           const ChromaTerms (&c)[3],
                                           uint8_t* bgr) {
   const LumaProducts l = DecodeLuma(k, io.LoadBytes(y));
-  StoreBgrRow(k, io, DecodeChannelBytes(l, c[0]), DecodeChannelBytes(l, c[1]),
-              DecodeChannelBytes(l, c[2]), bgr);
+  StoreBgrRow(k, io, DecodeChannelBytes(k, l, c[0]),
+              DecodeChannelBytes(k, l, c[1]), DecodeChannelBytes(k, l, c[2]),
+              bgr);
 }
 
 // 32 pairs of two rows sharing their chroma: 64 Y bytes per row, 32 U and V
@@ -555,15 +615,14 @@ TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts& k, const Io& io,
                                      uint8_t* bgr0, uint8_t* bgr1) {
   const Reg u16 = _mm512_cvtepu8_epi16(io.LoadChroma(u));
   const Reg v16 = _mm512_cvtepu8_epi16(io.LoadChroma(v));
-  const Reg uv_first = _mm512_unpacklo_epi16(u16, v16);
-  const Reg uv_second = _mm512_unpackhi_epi16(u16, v16);
-  ChromaTerms c[3] = {k.Chroma(uv_first, uv_second, k.weights_b, k.bias_b),
-                      k.Chroma(uv_first, uv_second, k.weights_g, k.bias_g),
-                      k.Chroma(uv_first, uv_second, k.weights_r, k.bias_r)};
-  // The whole parts: Wu = 2 for B, Wv = -1 for G, Wv = 2 for R.
-  c[0].high = _mm512_add_epi16(c[0].high, _mm512_add_epi16(u16, u16));
+  // G reads both planes: (U, V) pairs into vpdpwssd, then its whole part
+  // Wv = -1.
+  ChromaTerms c[3] = {
+      k.OnePlane(k.plane_b, u16),
+      k.Chroma(_mm512_unpacklo_epi16(u16, v16), _mm512_unpackhi_epi16(u16, v16),
+               k.weights_g, k.bias_g),
+      k.OnePlane(k.plane_r, v16)};
   c[1].high = _mm512_sub_epi16(c[1].high, v16);
-  c[2].high = _mm512_add_epi16(c[2].high, _mm512_add_epi16(v16, v16));
   DecodeRowOfStep(k, io, y0, c, bgr0);
   DecodeRowOfStep(k, io, y1, c, bgr1);
 }

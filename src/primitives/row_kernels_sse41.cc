@@ -26,9 +26,11 @@ struct Sse41 {
   static Reg Set8(int32_t x) { return _mm_set1_epi8(static_cast<char>(x)); }
   static Reg Set16(int32_t x) { return _mm_set1_epi16(static_cast<short>(x)); }
   static Reg Set32(int32_t x) { return _mm_set1_epi32(x); }
+  static Reg Zero() { return _mm_setzero_si128(); }
 
   static Reg And(Reg a, Reg b) { return _mm_and_si128(a, b); }
   static Reg Or(Reg a, Reg b) { return _mm_or_si128(a, b); }
+  static Reg Xor(Reg a, Reg b) { return _mm_xor_si128(a, b); }
   static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
   static Reg Sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
   static Reg Add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }
@@ -57,11 +59,17 @@ struct Sse41 {
   static Reg Mulhi16(Reg a, Reg b) { return _mm_mulhi_epi16(a, b); }
   static Reg Mullo16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
   static Reg Madd16(Reg a, Reg b) { return _mm_madd_epi16(a, b); }
+  // Unsigned bytes of a times signed bytes of b, pairs summed to 16 bits.
+  static Reg MaddUbs16(Reg a, Reg b) { return _mm_maddubs_epi16(a, b); }
   static constexpr bool kFusedMadd = false;
   static Reg MaddAdd32(Reg acc, Reg a, Reg b) {
     return _mm_add_epi32(acc, _mm_madd_epi16(a, b));
   }
   static Reg AvgU16(Reg a, Reg b) { return _mm_avg_epu16(a, b); }
+  // -1 in the 16-bit lanes where a > b (signed), else 0.
+  static Reg CmpGt16(Reg a, Reg b) { return _mm_cmpgt_epi16(a, b); }
+  static Reg CmpEq16(Reg a, Reg b) { return _mm_cmpeq_epi16(a, b); }
+  static Reg SubsU16(Reg a, Reg b) { return _mm_subs_epu16(a, b); }
   static Reg MinU8(Reg a, Reg b) { return _mm_min_epu8(a, b); }
   static Reg MaxU8(Reg a, Reg b) { return _mm_max_epu8(a, b); }
   static Reg Unpacklo16(Reg a, Reg b) { return _mm_unpacklo_epi16(a, b); }

@@ -52,11 +52,14 @@ struct ByteMask {
 //       = (76284 * Y + C + 1) >> 16,  C = cu * U + cv * V + K.
 // Write 76284 * Y = 65536 * Ah + Al and C = 65536 * Ch + Cl with Al, Cl in
 // 0..65535. Then out = Ah + Ch + ((Al + Cl + 1) >> 16), and the last term is
-// bit 15 of the unsigned rounding average (Al + Cl + 1) >> 1, which never
-// overflows 16 bits. Ah, Al come from 16-bit multiplies of Y by 76284 - 65536;
-// C is exact in 32 bits (Madd16 on the Part multipliers plus the Whole parts
-// added to Ch in 16 bits). Pixels are handled as even and odd columns, so
-// each 16-bit lane of chroma lines up with one even and one odd luma lane.
+// 1 exactly where Al >= 65535 - Cl = ~Cl (unsigned). With the sign bit of
+// both sides flipped that is a signed compare, whose -1 where it fails is
+// added to Ah + Ch + 1: Al ^ 0x8000 is formed per row, ~Cl ^ 0x8000 =
+// Cl ^ 0x7FFF per step, and the + 1 is 65536 more in C's bias. Ah, Al are the
+// high and low halves of 19071 times 4 Y (a byte multiply-add); C is exact in
+// 32 bits (Madd16 on the Part multipliers plus the Whole parts added to Ch in
+// 16 bits). Pixels are handled as even and odd columns, so each 16-bit lane of
+// chroma lines up with one even and one odd luma lane.
 
 struct DecodeChannelCoeffs {
   int32_t cu, cv;
@@ -67,7 +70,7 @@ constexpr DecodeChannelCoeffs kDecodeR = {0, coeff::kDecVR};
 
 constexpr int32_t DecodeBias(DecodeChannelCoeffs c) {
   return coeff::kDecRound - 1 - coeff::kDecY * coeff::kDecLumaOffset -
-         coeff::kChromaZero * (c.cu + c.cv);
+         coeff::kChromaZero * (c.cu + c.cv) + 65536;  // Ch + 1, see above
 }
 
 // After the per-channel pack, lane byte i holds pixel 2i (i < 8) or pixel
@@ -75,10 +78,12 @@ constexpr int32_t DecodeBias(DecodeChannelCoeffs c) {
 // of output k is channel (k + i) % 3 (16 = 1 mod 3), so the positions each
 // channel fills in the three outputs are disjoint and cover 0..15. One
 // shuffle per channel puts every byte at its position, and two byte blends
-// per output pick the channel of each position.
+// per output pick the channel of each position: output k takes channel
+// (k + i) % 3 at i, so it is output 0's blend of the channels rotated by k,
+// and the two blend masks of output 0 serve all three.
 struct BgrMasks {
-  ByteMask shuffle[3];    // [channel]
-  ByteMask select[3][2];  // [output][G over B, R over that]
+  ByteMask shuffle[3];  // [channel]
+  ByteMask select[2];   // where output 0 holds G, R: [i % 3 == 1, == 2]
 };
 constexpr BgrMasks MakeBgrMasks() {
   BgrMasks t{};
@@ -89,38 +94,61 @@ constexpr BgrMasks MakeBgrMasks() {
       t.shuffle[ch].b[i] = static_cast<int8_t>(p % 2 == 0 ? p / 2 : 8 + p / 2);
     }
   }
-  for (int k = 0; k < 3; ++k) {
-    for (int i = 0; i < 16; ++i) {
-      t.select[k][0].b[i] = static_cast<int8_t>((k + i) % 3 == 1 ? -128 : 0);
-      t.select[k][1].b[i] = static_cast<int8_t>((k + i) % 3 == 2 ? -128 : 0);
-    }
+  for (int i = 0; i < 16; ++i) {
+    t.select[0].b[i] = static_cast<int8_t>(i % 3 == 1 ? -128 : 0);
+    t.select[1].b[i] = static_cast<int8_t>(i % 3 == 2 ? -128 : 0);
   }
   return t;
 }
 constexpr BgrMasks kBgrMasks = MakeBgrMasks();
 
+// A channel that reads one plane (B: U, R: V) has C = c X + K, and its terms
+// come from 16-bit lanes without widening. With c = 65536 W + P (W = 2),
+// P X = 65536 Ph + Pl (a 16-bit multiply's high and low halves) and
+// K = 65536 Kh + Kl (Pl, Kl in 0..65535): Cl = (Pl + Kl) mod 65536, which
+// carries one into Ch = 2 X + Ph + Kh exactly where Pl > 65535 - Kl, that
+// is where Pl minus 65535 - Kl does not saturate to 0; and ~Cl =
+// (65535 - Kl) - Pl modulo 65536.
+template <class V>
+struct OnePlaneConsts {
+  using R = typename V::Reg;
+  static constexpr int32_t High(int32_t bias) { return bias >> 16; }
+  static constexpr int32_t NotLow(int32_t bias) {
+    return 65535 - (bias - High(bias) * 65536);
+  }
+  OnePlaneConsts(int32_t c, int32_t bias)
+      : part(V::Set16(Part(c))),
+        not_low(V::Set16(NotLow(bias))),
+        not_low_flipped(V::Set16(NotLow(bias) ^ 0x8000)),
+        // Kh, with the + 1 of Ch + 1 that DecodeBias holds, and the carry
+        // that the compare's -1 takes back where there is none.
+        high_and_carry(V::Set16(High(bias) + 1)) {}
+  R part, not_low, not_low_flipped, high_and_carry;
+};
+
 template <class V>
 struct DecodeConsts {
   using R = typename V::Reg;
-  R low_byte = V::Set16(0x00FF);
-  R luma_part = V::Set16(coeff::kDecY - 65536);
+  R four_even = V::Set16(4);
+  R four_odd = V::Set16(4 << 8);
+  R luma_quarter = V::Set16(coeff::kDecY / 4);
+  static_assert(coeff::kDecY % 4 == 0 && coeff::kDecY / 4 < 65536,
+                "76284 Y = 19071 (4 Y) in unsigned 16-bit lanes");
   R low_half = V::Set32(0xFFFF);
-  R madd_b = V::Set32(PairOf16(Part(kDecodeB.cu), Part(kDecodeB.cv)));
+  R sign16 = V::Set16(0x8000);
+  R flip_not = V::Set16(0x7FFF);
   R madd_g = V::Set32(PairOf16(Part(kDecodeG.cu), Part(kDecodeG.cv)));
-  R madd_r = V::Set32(PairOf16(Part(kDecodeR.cu), Part(kDecodeR.cv)));
-  R bias_b = V::Set32(DecodeBias(kDecodeB));
   R bias_g = V::Set32(DecodeBias(kDecodeG));
-  R bias_r = V::Set32(DecodeBias(kDecodeR));
+  OnePlaneConsts<V> plane_b{kDecodeB.cu, DecodeBias(kDecodeB)};
+  OnePlaneConsts<V> plane_r{kDecodeR.cv, DecodeBias(kDecodeR)};
   R shuffle[3];
-  R select[3][2];
+  R select[2];
   DecodeConsts() {
     for (int ch = 0; ch < 3; ++ch) {
       shuffle[ch] = V::Broadcast16(kBgrMasks.shuffle[ch].b);
     }
-    for (int k = 0; k < 3; ++k) {
-      select[k][0] = V::Broadcast16(kBgrMasks.select[k][0].b);
-      select[k][1] = V::Broadcast16(kBgrMasks.select[k][1].b);
-    }
+    select[0] = V::Broadcast16(kBgrMasks.select[0].b);
+    select[1] = V::Broadcast16(kBgrMasks.select[1].b);
   }
 };
 
@@ -135,7 +163,8 @@ inline typename V::Reg AddMultiple(typename V::Reg x, typename V::Reg w) {
   return x;
 }
 
-// Ch and Cl of one channel for the lane's 8 chroma samples (16-bit lanes).
+// Ch + 1 and ~Cl ^ 0x8000 of one channel for the lane's 8 chroma samples
+// (16-bit lanes).
 template <class V, int32_t kCu, int32_t kCv>
 inline void DecodeChroma(const DecodeConsts<V>& k, typename V::Reg uv_lo,
                          typename V::Reg uv_hi, typename V::Reg madd,
@@ -148,10 +177,27 @@ inline void DecodeChroma(const DecodeConsts<V>& k, typename V::Reg uv_lo,
   R h = V::PackS32(V::template Srai32<16>(a), V::template Srai32<16>(b));
   h = AddMultiple<V, Whole(kCu)>(h, u16);
   *hi = AddMultiple<V, Whole(kCv)>(h, v16);
-  *lo = V::PackU32(V::And(a, k.low_half), V::And(b, k.low_half));
+  *lo = V::Xor(V::PackU32(V::And(a, k.low_half), V::And(b, k.low_half)),
+               k.flip_not);
 }
 
-// Ah and Al of the even and the odd columns of one row.
+// Ch + 1 and ~Cl ^ 0x8000 of a one-plane channel whose whole part is 2, for
+// the lane's 8 samples of plane x.
+template <class V>
+inline void OnePlaneChroma(const OnePlaneConsts<V>& c, typename V::Reg x,
+                           typename V::Reg* hi, typename V::Reg* lo) {
+  using R = typename V::Reg;
+  static_assert(Whole(kDecodeB.cu) == 2 && Whole(kDecodeR.cv) == 2,
+                "B and R take 2 X as their whole part");
+  const R low = V::Mullo16(x, c.part);
+  // -1 where nothing carries, 0 where it does.
+  const R stays = V::CmpEq16(V::SubsU16(low, c.not_low), V::Zero());
+  *hi = V::Add16(V::Add16(V::Add16(x, x), V::Mulhi16(x, c.part)),
+                 V::Add16(c.high_and_carry, stays));
+  *lo = V::Sub16(c.not_low_flipped, low);
+}
+
+// Ah and Al ^ 0x8000 of the even and the odd columns of one row.
 template <class V>
 struct LumaTerms {
   typename V::Reg base_e, low_e, base_o, low_o;
@@ -161,11 +207,13 @@ template <class V>
 inline LumaTerms<V> DecodeLuma(const DecodeConsts<V>& k, const uint8_t* y) {
   using R = typename V::Reg;
   const R yy = V::Load(y);
-  const R ye = V::And(yy, k.low_byte);
-  const R yo = V::template Srli16<8>(yy);
-  return {
-      V::Add16(ye, V::MulhiU16(ye, k.luma_part)), V::Mullo16(ye, k.luma_part),
-      V::Add16(yo, V::MulhiU16(yo, k.luma_part)), V::Mullo16(yo, k.luma_part)};
+  // 4 Y of the even and the odd columns; 76284 Y = 19071 (4 Y).
+  const R ye = V::MaddUbs16(yy, k.four_even);
+  const R yo = V::MaddUbs16(yy, k.four_odd);
+  return {V::MulhiU16(ye, k.luma_quarter),
+          V::Xor(V::Mullo16(ye, k.luma_quarter), k.sign16),
+          V::MulhiU16(yo, k.luma_quarter),
+          V::Xor(V::Mullo16(yo, k.luma_quarter), k.sign16)};
 }
 
 // One channel's bytes, even columns then odd columns per lane, clipped.
@@ -173,10 +221,8 @@ template <class V>
 inline typename V::Reg DecodeChannel(const LumaTerms<V>& l, typename V::Reg hi,
                                      typename V::Reg lo) {
   using R = typename V::Reg;
-  const R e = V::Add16(V::Add16(l.base_e, hi),
-                       V::template Srli16<15>(V::AvgU16(l.low_e, lo)));
-  const R o = V::Add16(V::Add16(l.base_o, hi),
-                       V::template Srli16<15>(V::AvgU16(l.low_o, lo)));
+  const R e = V::Add16(V::Add16(l.base_e, hi), V::CmpGt16(lo, l.low_e));
+  const R o = V::Add16(V::Add16(l.base_o, hi), V::CmpGt16(lo, l.low_o));
   return V::PackU16(e, o);  // saturates to 0..255: the clip
 }
 
@@ -184,12 +230,12 @@ template <class V>
 inline void StoreBgrRow(const DecodeConsts<V>& k, typename V::Reg b,
                         typename V::Reg g, typename V::Reg r, uint8_t* bgr) {
   using R = typename V::Reg;
-  b = V::Shuffle8(b, k.shuffle[0]);
-  g = V::Shuffle8(g, k.shuffle[1]);
-  r = V::Shuffle8(r, k.shuffle[2]);
+  const R c[3] = {V::Shuffle8(b, k.shuffle[0]), V::Shuffle8(g, k.shuffle[1]),
+                  V::Shuffle8(r, k.shuffle[2])};
   R out[3];
   for (int j = 0; j < 3; ++j) {
-    out[j] = V::BlendV8(V::BlendV8(b, g, k.select[j][0]), r, k.select[j][1]);
+    out[j] = V::BlendV8(V::BlendV8(c[j], c[(j + 1) % 3], k.select[0]),
+                        c[(j + 2) % 3], k.select[1]);
   }
   V::StoreBgr(bgr, out[0], out[1], out[2]);
 }
@@ -208,20 +254,18 @@ TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts<V>& k,
 
   const R u16 = V::LoadWiden(u);
   const R v16 = V::LoadWiden(v);
-  const R uv_lo = V::Unpacklo16(u16, v16);
-  const R uv_hi = V::Unpackhi16(u16, v16);
 
   R hi, lo;
-  DecodeChroma<V, kDecodeB.cu, kDecodeB.cv>(k, uv_lo, uv_hi, k.madd_b, k.bias_b,
-                                            u16, v16, &hi, &lo);
+  OnePlaneChroma<V>(k.plane_b, u16, &hi, &lo);
   const R b0 = DecodeChannel<V>(l0, hi, lo);
   const R b1 = DecodeChannel<V>(l1, hi, lo);
-  DecodeChroma<V, kDecodeG.cu, kDecodeG.cv>(k, uv_lo, uv_hi, k.madd_g, k.bias_g,
-                                            u16, v16, &hi, &lo);
+  // G reads both planes: (U, V) pairs into a 32-bit multiply-add.
+  DecodeChroma<V, kDecodeG.cu, kDecodeG.cv>(k, V::Unpacklo16(u16, v16),
+                                            V::Unpackhi16(u16, v16), k.madd_g,
+                                            k.bias_g, u16, v16, &hi, &lo);
   const R g0 = DecodeChannel<V>(l0, hi, lo);
   const R g1 = DecodeChannel<V>(l1, hi, lo);
-  DecodeChroma<V, kDecodeR.cu, kDecodeR.cv>(k, uv_lo, uv_hi, k.madd_r, k.bias_r,
-                                            u16, v16, &hi, &lo);
+  OnePlaneChroma<V>(k.plane_r, v16, &hi, &lo);
   StoreBgrRow<V>(k, b0, g0, DecodeChannel<V>(l0, hi, lo), bgr0);
   StoreBgrRow<V>(k, b1, g1, DecodeChannel<V>(l1, hi, lo), bgr1);
 }
