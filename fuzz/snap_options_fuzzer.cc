@@ -2,7 +2,8 @@
 // fuzz/snap_options.dict holds the spellings): parsing never crashes,
 // every accepted value is within its limits, every refusal has a message,
 // and no message carries a control byte from the arguments to the
-// terminal.
+// terminal. --help and --version end the parse, so options before them
+// are checked for their own limits only.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -26,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tintwell_tools::Options options;
   std::string error;
   if (tintwell_fuzz::ParseArguments(std::move(args), &options, &error)) {
+    const bool ends_parse =
+        options.command == tintwell_tools::Command::kHelp ||
+        options.command == tintwell_tools::Command::kVersion;
     if (options.has_size &&
         (options.size.width < 1 || options.size.height < 1 ||
          options.size.width > tintwell_tools::kMaxSide ||
@@ -34,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (options.start < 0 || (options.has_frames && options.frames < 1) ||
         options.start_time_us < 0 ||
-        (options.has_start && options.has_start_time) ||
+        (options.has_start && options.has_start_time && !ends_parse) ||
         options.start_number < 0 ||
         options.start_number > tintwell_tools::kMaxStartNumber ||
         options.rate.num < 1 || options.rate.den < 1) {
