@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tintwell builds, tests and benchmarks with,
-# then builds libyuv from its Debian source package (scripts/build-deps.sh);
+# then builds libyuv and OpenCV core from their Debian source packages
+# (scripts/build-deps.sh);
 # with --windows or --aarch64, the packages of that test stage instead. Runs
 # apt-get only for what is missing; uses sudo when not root.
 set -euo pipefail
@@ -38,13 +39,14 @@ installed() {
 }
 
 # The GCC cross compiler for AArch64 Linux, GoogleTest's sources for it,
-# dpkg-dev to unpack Google Benchmark's sources (scripts/build-deps.sh), and
-# qemu-user with its binfmt handler. qemu-user-binfmt conflicts with
+# dpkg-dev to unpack the source packages scripts/build-deps.sh builds for it
+# (libyuv, zlib, OpenCV core; Google Benchmark's sources), and make for
+# zlib's build, and qemu-user with its binfmt handler. qemu-user-binfmt conflicts with
 # qemu-user-static, whose emulator and handler serve as well where it is
 # installed: it stays.
 if [ "${1:-}" = "--aarch64" ]; then
   packages=(g++-aarch64-linux-gnu binfmt-support googletest cmake ninja-build
-            dpkg-dev)
+            dpkg-dev make)
   if ! installed qemu-user-static; then
     packages+=(qemu-user qemu-user-binfmt)
   fi
@@ -67,8 +69,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${apt_options[@]}" "${missing[@]}"
 fi
 
-# The Linux library links libyuv built from source with clang (once; then
-# cached). The cross stages build their own dependencies.
+# The Linux library links libyuv (compiled with clang) and OpenCV core built
+# from source (once; then cached). The cross stages build their own.
 if [ -z "${1:-}" ]; then
   "$(dirname "$0")/build-deps.sh" linux
 fi

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test configuration:
 # optimized, AddressSanitizer + UndefinedBehaviorSanitizer, ThreadSanitizer,
-# the whole DLL cross-built for Windows and run under Wine, the portable
-# core cross-built for AArch64 and run under qemu-aarch64, the optimized
+# the whole DLL cross-built for Windows and run under Wine, the whole
+# library cross-built for AArch64 and run under qemu-aarch64, the optimized
 # build's processor-level tests on older x86 processor models under
 # qemu-x86_64, and the fuzz targets for a bounded time. Fails on the first
 # failure.
@@ -37,7 +37,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 stage "windows: the DLL cross-built with MinGW-w64, tests under Wine"
 scripts/test-windows.sh
 
-stage "aarch64: core cross-built with GCC, tests under qemu-aarch64"
+stage "aarch64: the whole library cross-built with GCC, tests under qemu-aarch64"
 scripts/test-aarch64.sh
 
 stage "x86 processor models: detection and level choice under qemu-x86_64"

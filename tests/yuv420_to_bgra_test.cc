@@ -48,6 +48,14 @@ struct CpuPath {
   int needs;
 };
 
+#if defined(__aarch64__) || defined(_M_ARM64)
+const CpuPath kCpuPaths[] = {
+    {"C", libyuv::kCpuInitialized, 0},
+    {"NEON", libyuv::kCpuInitialized | libyuv::kCpuHasARM | libyuv::kCpuHasNEON,
+     libyuv::kCpuHasNEON},
+    {"all", -1, 0},
+};
+#else
 constexpr int kSse =
     libyuv::kCpuHasX86 | libyuv::kCpuHasSSE2 | libyuv::kCpuHasSSSE3;
 constexpr int kAvx2 = kSse | libyuv::kCpuHasSSE41 | libyuv::kCpuHasSSE42 |
@@ -64,6 +72,7 @@ const CpuPath kCpuPaths[] = {
     {"AVX512", libyuv::kCpuInitialized | kAvx2 | kAvx512, kAvx512},
     {"all", -1, 0},
 };
+#endif
 
 // Gives libyuv back its own choice of path whatever a test did.
 struct CpuMaskGuard {

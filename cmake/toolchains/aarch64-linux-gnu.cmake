@@ -26,4 +26,13 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 find_program(TINTWELL_QEMU_AARCH64 NAMES qemu-aarch64 qemu-aarch64-static)
 if(TINTWELL_QEMU_AARCH64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${TINTWELL_QEMU_AARCH64})
+  # Hosts that load or link the shared library cannot be static programs:
+  # they are linked as usual (tintwell_dynamic_host) and run with the cross
+  # toolchain's loader and, searched first through the library path, its
+  # libraries, so that no multiarch arm64 libc installed beside it is mixed
+  # in.
+  set(TINTWELL_TARGET_LIBRARY_PATH /usr/${TINTWELL_AARCH64_TRIPLE}/lib)
+  set(TINTWELL_DYNAMIC_EMULATOR ${TINTWELL_QEMU_AARCH64}
+    -L /usr/${TINTWELL_AARCH64_TRIPLE}
+    -E LD_LIBRARY_PATH=${TINTWELL_TARGET_LIBRARY_PATH})
 endif()

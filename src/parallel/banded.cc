@@ -1,5 +1,6 @@
 #include "parallel/banded.h"
 
+#include <algorithm>
 #include <opencv2/core/utility.hpp>
 
 #include "parallel/loop_bodies.h"
@@ -15,10 +16,29 @@ namespace {
 // a chroma row: the encoder's bands write disjoint chroma rows and the
 // decoder's bands pair each row with the chroma row a whole-frame call
 // would.
+constexpr int kMostBands = 4;
+
 double StripeCount(int32_t height) {
-  if (height % 8 == 0) return 4;
+  if (height % 8 == 0) return kMostBands;
   if (height % 4 == 0) return 2;
   return 1;
+}
+
+// Where the library carries its own OpenCV core, its pool would start a
+// worker per processor, and every call wakes them all, each spinning a
+// while before it sleeps again (over a core burnt by a 60 fps stream on 15
+// processors, against a fifth of one with four threads). No call has more
+// than four bands, so the pool keeps that many threads at most: fewer where
+// the processors or OPENCV_FOR_THREADS_NUM say so. A system OpenCV's pool
+// is the host's and stays as the host sets it.
+void SizeOwnPoolOnce() {
+#if defined(TINTWELL_OWN_OPENCV)
+  static const bool sized = [] {
+    cv::setNumThreads(std::min(cv::getNumThreads(), kMostBands));
+    return true;
+  }();
+  static_cast<void>(sized);
+#endif
 }
 
 // Whether the encoder's plane rows are disjoint: each Y row receives
@@ -37,6 +57,7 @@ bool PlaneRowsDisjoint(const PlanarImage<uint8_t>& dst) {
 // converts the frame in one call instead.
 bool RanInBands(const cv::ParallelLoopBody& body, int32_t height) {
   try {
+    SizeOwnPoolOnce();
     cv::parallel_for_(cv::Range(0, height), body, StripeCount(height));
   } catch (...) {
     return false;

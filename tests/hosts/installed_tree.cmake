@@ -7,7 +7,9 @@
 #   CONSUMER_DIR  the consumer project's sources
 #   GENERATOR, CXX_COMPILER, CXX_FLAGS, EXE_LINKER_FLAGS, BUILD_TYPE,
 #   OBJDUMP, LIBDIR (relative install libdir), EXPECT_TOOL (ON when the
-#   tools are built)
+#   tools are built); in cross builds EMULATOR (the command line that runs
+#   a dynamically linked program of the target) and TARGET_LIBRARY_PATH
+#   (the target's own libraries, searched first)
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../../testing/support/run_or_fail.cmake)
@@ -19,6 +21,7 @@ function(expect_file path)
 endfunction()
 
 set(lib "${PREFIX}/${LIBDIR}")
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 
 if(STEP STREQUAL "install")
   file(REMOVE_RECURSE "${PREFIX}")
@@ -66,7 +69,7 @@ elseif(STEP STREQUAL "cmake-package")
     "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
   run(${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${build}" ${common})
   run(${CMAKE_COMMAND} --build "${build}")
-  run("${build}/consumer")
+  run(${emulator} "${build}/consumer")
   message(STATUS "${run_output}")
 
   # The version file refuses a request for another major version.
@@ -95,7 +98,13 @@ elseif(STEP STREQUAL "pkg-config")
   # A plain compiler line, as a Makefile using pkg-config would write it.
   run(${CXX_COMPILER} -std=c++17 ${cxx_flags} "${CONSUMER_DIR}/consumer.cc"
     -o "${build}/consumer" ${pc_flags})
-  run(${CMAKE_COMMAND} -E env "LD_LIBRARY_PATH=${lib}" "${build}/consumer")
+  if(emulator)
+    # The emulator sets the program's library path itself.
+    run(${emulator} -E "LD_LIBRARY_PATH=${lib}:${TARGET_LIBRARY_PATH}"
+      "${build}/consumer")
+  else()
+    run(${CMAKE_COMMAND} -E env "LD_LIBRARY_PATH=${lib}" "${build}/consumer")
+  endif()
   message(STATUS "${run_output}")
 
 else()

@@ -4,13 +4,15 @@
 // starts worker threads inside the process; the host must survive each
 // unload and the threads must not pile up from one load to the next.
 //
-//   unload_cycles <library> [cycles]
+//   unload_cycles <library> [cycles] [most new threads]
 //
 // Prints the thread count after each cycle; exits 0 when every conversion
 // succeeded, every cycle decoded the same bytes and the thread count stopped
 // growing by half-way (a pool left behind per load grows it every cycle; one
-// pool may still be starting its workers during the first cycles), 1
-// otherwise. A crash after an unload ends the process abnormally.
+// pool may still be starting its workers during the first cycles), and
+// never rose by more than `most new threads` over its count before the first
+// load where that is given, 1 otherwise. A crash after an unload ends the
+// process abnormally.
 #if defined(_WIN32)
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int cycles = argc > 2 ? std::atoi(argv[2]) : 10;
+  const int most_new_threads = argc > 3 ? std::atoi(argv[3]) : 0;
   // Each line out before a crash could lose it.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   PinToOneCore();
@@ -130,7 +133,8 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < bgra.size(); ++i) {
     bgra[i] = static_cast<uint8_t>(i * 7 + i / 4093);
   }
-  std::printf("threads before: %d\n", ThreadCount());
+  const int threads_before = ThreadCount();
+  std::printf("threads before: %d\n", threads_before);
   // The pool starts its workers as bands ask for them, so the count is
   // judged against the one after this cycle, not the first.
   const int settled = cycles / 2 > 0 ? cycles / 2 - 1 : 0;
@@ -146,7 +150,11 @@ int main(int argc, char** argv) {
     std::printf("cycle %d: threads %d\n", c + 1, threads);
     if (c == 0) first_sum = sum;
     if (c == settled) settled_threads = threads;
-    if (c > settled && threads > settled_threads) {
+    if (most_new_threads > 0 && threads - threads_before > most_new_threads) {
+      std::fprintf(stderr, "%d new threads, more than %d\n",
+                   threads - threads_before, most_new_threads);
+      ok = false;
+    } else if (c > settled && threads > settled_threads) {
       std::fprintf(stderr, "thread count grew: %d after cycle %d, %d now\n",
                    settled_threads, settled + 1, threads);
       ok = false;
