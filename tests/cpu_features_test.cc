@@ -257,8 +257,13 @@ TEST(CpuFeatures, TheRowReadHereIsWhatThisProcessorAnswers) {
                  << kRecordedHere.leaves.signature << ", this processor is 0x"
                  << live.signature;
   }
-  EXPECT_EQ(AsRow(live), AsRow(kRecordedHere.leaves));
-  EXPECT_EQ(Listed(DetectCpuFeatures()), Listed(kRecordedHere.features));
+  // Bits detection does not read (the hypervisor's, APIC and cache
+  // fields) may differ between machines of one model, so the row is held
+  // to what it grants.
+  EXPECT_EQ(Listed(FeaturesFromCpuid(live)), Listed(kRecordedHere.features))
+      << "this processor answers " << AsRow(live) << ", the row recorded is "
+      << AsRow(kRecordedHere.leaves);
+  EXPECT_EQ(Listed(DetectCpuFeatures()), Listed(FeaturesFromCpuid(live)));
 }
 
 }  // namespace
