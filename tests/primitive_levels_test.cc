@@ -87,6 +87,17 @@ const EncoderKernel kEncoders[] = {
     {"BT601Full", &PrimitiveTable::encode_bt601_full, EncodeBT601Full},
 };
 
+// Both decoders of a level: the ordinary one and the one with streaming
+// stores that the plane driver takes for large frames.
+struct DecoderKernel {
+  const char* name;
+  DecodeRowFn PrimitiveTable::*row;
+};
+const DecoderKernel kDecoders[] = {
+    {"ordinary", &PrimitiveTable::decode_bt601_to_bgr},
+    {"streaming", &PrimitiveTable::decode_bt601_to_bgr_streaming},
+};
+
 // Index of the first differing byte, or -1.
 ptrdiff_t FirstDifference(const std::vector<uint8_t>& a,
                           const std::vector<uint8_t>& b) {
@@ -184,14 +195,17 @@ TEST_P(VectorLevel, DecoderMatchesBaselineForEveryYuvTriple) {
     std::memset(v.data(), vv, v.size());
     Baseline().decode_bt601_to_bgr(y[0].data(), y[1].data(), u.data(), v.data(),
                                    want[0].data(), want[1].data(), kPairs);
-    Table().decode_bt601_to_bgr(y[0].data(), y[1].data(), u.data(), v.data(),
-                                got[0].data(), got[1].data(), kPairs);
-    for (int row = 0; row < 2; ++row) {
-      const ptrdiff_t at = FirstDifference(want[row], got[row]);
-      ASSERT_EQ(at, -1) << "row " << row << ": Y " << int(y[row][at / 3])
-                        << " U " << int(u[at / 6]) << " V " << vv << " channel "
-                        << at % 3 << " gives " << int(got[row][at])
-                        << ", baseline " << int(want[row][at]);
+    for (const DecoderKernel& d : kDecoders) {
+      (Table().*d.row)(y[0].data(), y[1].data(), u.data(), v.data(),
+                       got[0].data(), got[1].data(), kPairs);
+      for (int row = 0; row < 2; ++row) {
+        const ptrdiff_t at = FirstDifference(want[row], got[row]);
+        ASSERT_EQ(at, -1) << d.name << " row " << row << ": Y "
+                          << int(y[row][at / 3]) << " U " << int(u[at / 6])
+                          << " V " << vv << " channel " << at % 3 << " gives "
+                          << int(got[row][at]) << ", baseline "
+                          << int(want[row][at]);
+      }
     }
   }
 }
@@ -380,6 +394,71 @@ TEST_P(VectorLevel, EncoderFramesMatchBaseline) {
   }
 }
 
+// The streaming decoder realigns each row's output to 64-byte lines: every
+// start offset within a line, for rows of one step and a tail up to several
+// steps, each row inside sentinels that must stay.
+TEST_P(VectorLevel, StreamingDecoderAtEveryRowOffset) {
+  std::mt19937 rng(23);
+  constexpr ptrdiff_t kMargin = 64;
+  for (int pairs : {31, 32, 63, 64, 65, 95, 96, 97, 200, 255}) {
+    const size_t n = static_cast<size_t>(pairs);
+    std::vector<uint8_t> y0(2 * n), y1(2 * n), u(n), v(n);
+    for (auto* p : {&y0, &y1, &u, &v}) {
+      for (uint8_t& b : *p) b = static_cast<uint8_t>(rng());
+    }
+    std::vector<uint8_t> want0(6 * n), want1(6 * n);
+    Baseline().decode_bt601_to_bgr(y0.data(), y1.data(), u.data(), v.data(),
+                                   want0.data(), want1.data(), pairs);
+    for (ptrdiff_t offset = 0; offset < 64; ++offset) {
+      // Each row at its own offset, the second one line-offset further.
+      alignas(64) uint8_t out[2][6 * 255 + 3 * kMargin];
+      std::memset(out, kSentinel, sizeof(out));
+      uint8_t* rows[2] = {out[0] + kMargin + offset,
+                          out[1] + kMargin + (offset * 37 + 5) % 64};
+      Table().decode_bt601_to_bgr_streaming(y0.data(), y1.data(), u.data(),
+                                            v.data(), rows[0], rows[1], pairs);
+      const std::vector<uint8_t>* want[2] = {&want0, &want1};
+      for (int r = 0; r < 2; ++r) {
+        const ptrdiff_t start = rows[r] - out[r];
+        for (ptrdiff_t x = 0; x < ptrdiff_t{sizeof(out[r])}; ++x) {
+          const ptrdiff_t at = x - start;
+          const uint8_t expected = at >= 0 && at < 6 * pairs
+                                       ? (*want[r])[static_cast<size_t>(at)]
+                                       : kSentinel;
+          ASSERT_EQ(out[r][x], expected)
+              << pairs << " pairs, row " << r << " at offset " << start % 64
+              << ", byte " << at;
+        }
+      }
+    }
+  }
+}
+
+// A frame large enough for the plane driver to take the streaming decoder,
+// odd-sized, with strides that leave every row at another offset.
+TEST_P(VectorLevel, LargeDecoderFrameMatchesBaseline) {
+  const int32_t w = 4099, h = 1401, cw = (w + 1) / 2, ch = (h + 1) / 2;
+  std::mt19937 rng(29);
+  Plane yp(w, h), up(cw, ch), vp(cw, ch);
+  for (Plane* p : {&yp, &up, &vp}) {
+    for (uint8_t& b : p->bytes) b = static_cast<uint8_t>(rng());
+  }
+  const uint8_t* src[3] = {yp.bytes.data(), up.bytes.data(), vp.bytes.data()};
+  const int32_t strides[3] = {yp.stride, up.stride, vp.stride};
+  Plane want(3 * w, h), got(3 * w, h);
+  ASSERT_TRUE(testing::ForceProcessorLevel(ProcessorLevel::kBaseline));
+  ASSERT_EQ(DecodeBT601ToBGR(src, strides, want.bytes.data(), want.stride,
+                             ImageSize{w, h}),
+            StatusOddSize);
+  ASSERT_TRUE(testing::ForceProcessorLevel(GetParam()));
+  ASSERT_EQ(DecodeBT601ToBGR(src, strides, got.bytes.data(), got.stride,
+                             ImageSize{w, h}),
+            StatusOddSize);
+  const ptrdiff_t at = FirstDifference(want.bytes, got.bytes);
+  ASSERT_EQ(at, -1) << "row " << at / want.stride << " byte "
+                    << at % want.stride;
+}
+
 // ---------------------------------------------------------------------------
 // Rows that end right before a page without access, so a read or write one
 // byte past the caller's row faults.
@@ -406,11 +485,13 @@ TEST_P(VectorLevel, RowKernelsStayInsideGuardedRows) {
     std::vector<uint8_t> want0(6 * n), want1(6 * n);
     Baseline().decode_bt601_to_bgr(y0.data(), y1.data(), u.data(), v.data(),
                                    want0.data(), want1.data(), pairs);
-    GuardedBuffer bgr0(6 * n), bgr1(6 * n);
-    t.decode_bt601_to_bgr(y0.data(), y1.data(), u.data(), v.data(), bgr0.data(),
-                          bgr1.data(), pairs);
-    ASSERT_EQ(Bytes(bgr0), want0) << pairs;
-    ASSERT_EQ(Bytes(bgr1), want1) << pairs;
+    for (const DecoderKernel& d : kDecoders) {
+      GuardedBuffer bgr0(6 * n), bgr1(6 * n);
+      (t.*d.row)(y0.data(), y1.data(), u.data(), v.data(), bgr0.data(),
+                 bgr1.data(), pairs);
+      ASSERT_EQ(Bytes(bgr0), want0) << d.name << " " << pairs;
+      ASSERT_EQ(Bytes(bgr1), want1) << d.name << " " << pairs;
+    }
 
     GuardedBuffer row0(8 * n), row1(8 * n);
     Fill(row0, rng);

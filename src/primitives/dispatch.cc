@@ -5,12 +5,27 @@
 namespace tintwell {
 namespace {
 
+// A level's streaming decoder, where it has its own.
+template <ProcessorLevel>
+constexpr DecodeRowFn kStreamingDecoder = nullptr;
+#if defined(TINTWELL_X86_SIMD)
+template <>
+constexpr DecodeRowFn kStreamingDecoder<ProcessorLevel::kAvx512> =
+    DecodeRowBT601ToBGRStreaming_Avx512;
+#endif
+
 // One table per level of the list, each holding that level's kernels, so
 // the tables cannot miss a level or sit at another level's place.
 #define TINTWELL_PRIMITIVE_TABLE(Level, name)             \
-  {ProcessorLevel::k##Level, DecodeRowBT601ToBGR_##Level, \
-   EncodeRowBT709_##Level,   EncodeRowBT709Full_##Level,  \
-   EncodeRowBT601_##Level,   EncodeRowBT601Full_##Level},
+  {ProcessorLevel::k##Level,                              \
+   DecodeRowBT601ToBGR_##Level,                           \
+   kStreamingDecoder<ProcessorLevel::k##Level> != nullptr \
+       ? kStreamingDecoder<ProcessorLevel::k##Level>      \
+       : DecodeRowBT601ToBGR_##Level,                     \
+   EncodeRowBT709_##Level,                                \
+   EncodeRowBT709Full_##Level,                            \
+   EncodeRowBT601_##Level,                                \
+   EncodeRowBT601Full_##Level},
 constexpr PrimitiveTable kTables[] = {
     TINTWELL_PROCESSOR_LEVELS(TINTWELL_PRIMITIVE_TABLE)};
 #undef TINTWELL_PRIMITIVE_TABLE

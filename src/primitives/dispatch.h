@@ -12,6 +12,10 @@ namespace tintwell {
 struct PrimitiveTable {
   ProcessorLevel level;
   DecodeRowFn decode_bt601_to_bgr;
+  // The same conversion for frames whose output cannot stay in cache (the
+  // plane driver chooses by size); the ordinary kernel at levels without a
+  // streaming one.
+  DecodeRowFn decode_bt601_to_bgr_streaming;
   EncodeRowFn encode_bt709;
   EncodeRowFn encode_bt709_full;
   EncodeRowFn encode_bt601;

@@ -39,6 +39,13 @@ using EncodeRowFn = EncodeRowKernel*;
 TINTWELL_PROCESSOR_LEVELS(TINTWELL_DECLARE_ROW_KERNELS)
 #undef TINTWELL_DECLARE_ROW_KERNELS
 
+#if defined(TINTWELL_X86_SIMD)
+// The decoder for frames too large to stay in cache: the same bytes, its
+// whole output lines written by streaming stores. Levels without one use
+// their ordinary decoder for every frame.
+DecodeRowKernel DecodeRowBT601ToBGRStreaming_Avx512;
+#endif
+
 }  // namespace tintwell
 
 #endif  // TINTWELL_PRIMITIVES_ROW_KERNELS_H_

@@ -646,12 +646,158 @@ void DecodeRow(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
   }
 }
 
+// The streaming decoder, for frames whose output cannot stay in cache: the
+// same steps, with every whole 64-byte line of the output written by an
+// aligned streaming store, which sends the line to memory without reading it
+// first and without evicting the sources. A row starts `m` bytes past a
+// 64-byte boundary (m in 0..63); the aligned line k of the row holds bytes
+// 64k - m .. 64k - m + 63 of the row's output, the last m bytes of output
+// register k - 1 and the first 64 - m of register k, gathered by one
+// two-source byte permute.
+// Byte i of an aligned line is byte 64 - m + i of the two registers: this
+// table less m.
+constexpr Bytes64 MakeAlignIndex() {
+  Bytes64 t{};
+  for (int i = 0; i < 64; ++i) t.b[i] = static_cast<uint8_t>(64 + i);
+  return t;
+}
+constexpr Bytes64 kAlignIndex = MakeAlignIndex();
+
+class StreamedRow {
+ public:
+  // The first step's 192 bytes, from `row`, are already written by ordinary
+  // stores; `last` is its last output register.
+  StreamedRow(uint8_t* row, Reg last)
+      : offset_(static_cast<ptrdiff_t>(reinterpret_cast<uintptr_t>(row) & 63)),
+        line_(row - offset_),
+        index_(_mm512_sub_epi8(Load(kAlignIndex),
+                               _mm512_set1_epi8(static_cast<char>(offset_)))),
+        last_(last) {}
+
+  // The output registers of the step at byte `at` of the row (a multiple of
+  // 192, after the first step): lines at - m .. at - m + 191, all inside the
+  // row, as the first step wrote its first 192 bytes.
+  void Store(ptrdiff_t at, const Reg (&out)[3]) {
+    for (ptrdiff_t n = 0; n < 3; ++n) {
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(line_ + at + 64 * n),
+                          _mm512_permutex2var_epi8(last_, index_, out[n]));
+      last_ = out[n];
+    }
+  }
+
+  // The last m bytes of the last register stored, before byte `end` of the
+  // row, with an ordinary masked store.
+  void Finish(ptrdiff_t end) const {
+    _mm512_mask_storeu_epi8(line_ + end, FirstBits64(offset_),
+                            _mm512_permutex2var_epi8(last_, index_, last_));
+  }
+
+ private:
+  ptrdiff_t offset_;
+  uint8_t* line_;
+  Reg index_;
+  Reg last_;
+};
+
+// One step's output registers of both rows, in row order.
+struct StepOutput {
+  Reg row[2][3];
+};
+
+// DecodeStep with its output kept in registers.
+TINTWELL_STEP_INLINE StepOutput DecodeStepToRegisters(const DecodeConsts& k,
+                                                      const uint8_t* y0,
+                                                      const uint8_t* y1,
+                                                      const uint8_t* u,
+                                                      const uint8_t* v) {
+  const WholeStep io;
+  const Reg u16 = _mm512_cvtepu8_epi16(io.LoadChroma(u));
+  const Reg v16 = _mm512_cvtepu8_epi16(io.LoadChroma(v));
+  ChromaTerms c[3] = {
+      k.OnePlane(k.plane_b, u16),
+      k.Chroma(_mm512_unpacklo_epi16(u16, v16), _mm512_unpackhi_epi16(u16, v16),
+               k.weights_g, k.bias_g),
+      k.OnePlane(k.plane_r, v16)};
+  c[1].high = _mm512_sub_epi16(c[1].high, v16);
+  StepOutput out;
+  for (int row = 0; row < 2; ++row) {
+    const LumaProducts l = DecodeLuma(k, io.LoadBytes(row == 0 ? y0 : y1));
+    const Reg b = DecodeChannelBytes(k, l, c[0]);
+    const Reg g = DecodeChannelBytes(k, l, c[1]);
+    const Reg r = DecodeChannelBytes(k, l, c[2]);
+    for (ptrdiff_t n = 0; n < 3; ++n) {
+      const Reg bg = _mm512_permutex2var_epi8(b, k.bg[n], g);
+      out.row[row][n] = _mm512_permutex2var_epi8(bg, k.r[n], r);
+    }
+  }
+  return out;
+}
+
+// How far ahead in the rows the streaming decoder asks for its sources:
+// streaming stores leave the line fill buffers to the reads, which then
+// keep up with the next pair's luma line and these.
+constexpr ptrdiff_t kStreamingLumaAhead = 256;
+
+// Asks for the line `ahead` bytes past `at` of a row; the address is formed
+// as an integer, as it may lie past the row.
+inline void FetchAhead(const uint8_t* row, ptrdiff_t at) {
+  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(row) +
+                                             static_cast<uintptr_t>(at)),
+               _MM_HINT_T0);
+}
+
+void DecodeRowStreaming(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
+                        const uint8_t* v, uint8_t* bgr0, uint8_t* bgr1,
+                        int pairs) {
+  // Rows of less than two steps have no whole line past the first step.
+  if (pairs < 2 * kStepPairs) {
+    DecodeRow(y0, y1, u, v, bgr0, bgr1, pairs);
+    return;
+  }
+  const DecodeConsts k;
+  const RowPairBelow next(y0, y1);
+  const StepOutput first = DecodeStepToRegisters(k, y0, y1, u, v);
+  for (ptrdiff_t n = 0; n < 3; ++n) {
+    WholeStep::StoreBytes(bgr0, 64 * n, first.row[0][n]);
+    WholeStep::StoreBytes(bgr1, 64 * n, first.row[1][n]);
+  }
+  StreamedRow row0(bgr0, first.row[0][2]), row1(bgr1, first.row[1][2]);
+  ptrdiff_t i = kStepPairs;
+  for (; i + kStepPairs <= pairs; i += kStepPairs) {
+    next.Fetch<kDecodeLumaPrefetchLines>(2 * i);
+    FetchAhead(y0, 2 * i + kStreamingLumaAhead);
+    FetchAhead(y1, 2 * i + kStreamingLumaAhead);
+    FetchAhead(u, i + kStreamingLumaAhead / 2);
+    FetchAhead(v, i + kStreamingLumaAhead / 2);
+    const StepOutput out =
+        DecodeStepToRegisters(k, y0 + 2 * i, y1 + 2 * i, u + i, v + i);
+    row0.Store(6 * i, out.row[0]);
+    row1.Store(6 * i, out.row[1]);
+  }
+  row0.Finish(6 * i);
+  row1.Finish(6 * i);
+  if (i < pairs) {
+    DecodeStep(k, MaskedStep(pairs - i), y0 + 2 * i, y1 + 2 * i, u + i, v + i,
+               bgr0 + 6 * i, bgr1 + 6 * i);
+  }
+  // Streaming stores are weakly ordered: they are made visible before the
+  // call returns, as ordinary stores would be.
+  _mm_sfence();
+}
+
 }  // namespace
 
 void DecodeRowBT601ToBGR_Avx512(const uint8_t* y0, const uint8_t* y1,
                                 const uint8_t* u, const uint8_t* v,
                                 uint8_t* bgr0, uint8_t* bgr1, int pairs) {
   DecodeRow(y0, y1, u, v, bgr0, bgr1, pairs);
+}
+
+void DecodeRowBT601ToBGRStreaming_Avx512(const uint8_t* y0, const uint8_t* y1,
+                                         const uint8_t* u, const uint8_t* v,
+                                         uint8_t* bgr0, uint8_t* bgr1,
+                                         int pairs) {
+  DecodeRowStreaming(y0, y1, u, v, bgr0, bgr1, pairs);
 }
 
 void EncodeRowBT709_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
