@@ -162,12 +162,15 @@ TEST(CalleeSavedRegisters, EveryKernelOfEveryLevelKeepsThem) {
     if (t == nullptr && rows == nullptr) continue;
     SCOPED_TRACE(ProcessorLevelName(level));
     if (t != nullptr) {
-      EXPECT_EQ(ChangedRegisters(
-                    t->decode_bt601_to_bgr,
-                    {Address(in0), Address(in1), Address(out2), Address(out3),
-                     Address(out0), Address(out1), kPairs}),
-                "")
-          << "decoder";
+      for (DecodeRowFn decode :
+           {t->decode_bt601_to_bgr, t->decode_bt601_to_bgr_streaming}) {
+        EXPECT_EQ(
+            ChangedRegisters(
+                decode, {Address(in0), Address(in1), Address(out2),
+                         Address(out3), Address(out0), Address(out1), kPairs}),
+            "")
+            << "decoder";
+      }
       for (EncodeRowFn encode : {t->encode_bt709, t->encode_bt709_full,
                                  t->encode_bt601, t->encode_bt601_full}) {
         EXPECT_EQ(
