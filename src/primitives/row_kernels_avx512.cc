@@ -630,6 +630,25 @@ TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts& k, const Io& io,
 // The next pair's luma line of each row: the 64 bytes a step reads.
 constexpr int kDecodeLumaPrefetchLines = 1;
 
+// The output lines of the step this many steps ahead in each row are asked
+// for as a step starts, so that a frame fresh from memory waits less on the
+// stores' line reads (1918 x 1078 cold: about 0.95 of the time without, in
+// a noisy range); a frame in cache loses nothing measurable. The hint is
+// prefetcht0: prefetchw would need a feature the level does not require,
+// for no difference beyond the noise here.
+constexpr ptrdiff_t kDecodeOutputStepsAhead = 2;
+
+// Asks for the three lines the step kDecodeOutputStepsAhead steps after the
+// one writing at `row` writes; the addresses are formed as integers, as they
+// may lie past the row (a hint, it never faults).
+inline void FetchOutputAhead(const uint8_t* row) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(row) +
+                       6 * kStepPairs * kDecodeOutputStepsAhead;
+  for (uintptr_t n = 0; n < 3; ++n) {
+    _mm_prefetch(reinterpret_cast<const char*>(at + 64 * n), _MM_HINT_T0);
+  }
+}
+
 void DecodeRow(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                const uint8_t* v, uint8_t* bgr0, uint8_t* bgr1, int pairs) {
   const DecodeConsts k;
@@ -637,6 +656,8 @@ void DecodeRow(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
   ptrdiff_t i = 0;
   for (; i + kStepPairs <= pairs; i += kStepPairs) {
     next.Fetch<kDecodeLumaPrefetchLines>(2 * i);
+    FetchOutputAhead(bgr0 + 6 * i);
+    FetchOutputAhead(bgr1 + 6 * i);
     DecodeStep(k, WholeStep{}, y0 + 2 * i, y1 + 2 * i, u + i, v + i,
                bgr0 + 6 * i, bgr1 + 6 * i);
   }
