@@ -33,10 +33,10 @@ PrimitiveStatus DecodeBT601ToBGR(const uint8_t* const src[3],
   const int pairs = size.width / 2;
   const int32_t blocks_down = size.height / 2;
   const PrimitiveTable& table = ActivePrimitives();
-  const int64_t output_bytes = int64_t{6} * pairs * 2 * blocks_down;
-  const DecodeRowFn decode = output_bytes > kStreamingOutputBytes
-                                 ? table.decode_bt601_to_bgr_streaming
-                                 : table.decode_bt601_to_bgr;
+  const bool streaming =
+      int64_t{6} * pairs * 2 * blocks_down > kStreamingOutputBytes;
+  const DecodeRowFn decode = streaming ? table.decode_bt601_to_bgr_streaming
+                                       : table.decode_bt601_to_bgr;
   if (pairs > 0) {
     for (int32_t j = 0; j < blocks_down; ++j) {
       const ptrdiff_t r = 2 * static_cast<ptrdiff_t>(j);
@@ -46,6 +46,7 @@ PrimitiveStatus DecodeBT601ToBGR(const uint8_t* const src[3],
              src[2] + j * ptrdiff_t{src_stride[2]}, bgr0, bgr0 + dst_stride,
              pairs);
     }
+    if (streaming) StreamingStoresDone();
   }
   const bool odd = (size.width | size.height) & 1;
   return odd ? StatusOddSize : StatusOk;

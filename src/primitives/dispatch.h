@@ -4,6 +4,10 @@
 #ifndef TINTWELL_PRIMITIVES_DISPATCH_H_
 #define TINTWELL_PRIMITIVES_DISPATCH_H_
 
+#if defined(TINTWELL_X86_SIMD)
+#include <xmmintrin.h>
+#endif
+
 #include "cpu/processor_level.h"
 #include "primitives/row_kernels.h"
 
@@ -21,6 +25,15 @@ struct PrimitiveTable {
   EncodeRowFn encode_bt601;
   EncodeRowFn encode_bt601_full;
 };
+
+// Orders the streaming stores of decode_bt601_to_bgr_streaming before every
+// later store, so a thread that sees a later one sees them too; once after
+// the last row of a frame.
+inline void StreamingStoresDone() {
+#if defined(TINTWELL_X86_SIMD)
+  _mm_sfence();
+#endif
+}
 
 // The table a conversion starting now uses; chooses the level on first use.
 const PrimitiveTable& ActivePrimitives();

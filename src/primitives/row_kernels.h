@@ -41,8 +41,10 @@ TINTWELL_PROCESSOR_LEVELS(TINTWELL_DECLARE_ROW_KERNELS)
 
 #if defined(TINTWELL_X86_SIMD)
 // The decoder for frames too large to stay in cache: the same bytes, its
-// whole output lines written by streaming stores. Levels without one use
-// their ordinary decoder for every frame.
+// whole output lines written by streaming stores, which are weakly ordered:
+// the caller's thread reads them as usual, but the caller must run
+// StreamingStoresDone (primitives/dispatch.h) before other threads may.
+// Levels without one use their ordinary decoder for every frame.
 DecodeRowKernel DecodeRowBT601ToBGRStreaming_Avx512;
 #endif
 

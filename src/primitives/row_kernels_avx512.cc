@@ -801,9 +801,8 @@ void DecodeRowStreaming(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
     DecodeStep(k, MaskedStep(pairs - i), y0 + 2 * i, y1 + 2 * i, u + i, v + i,
                bgr0 + 6 * i, bgr1 + 6 * i);
   }
-  // Streaming stores are weakly ordered: they are made visible before the
-  // call returns, as ordinary stores would be.
-  _mm_sfence();
+  // The streaming stores stay weakly ordered: the plane driver fences once
+  // after the last row pair (a fence per row pair cost about 7 % at 4K).
 }
 
 }  // namespace
