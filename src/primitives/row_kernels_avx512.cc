@@ -642,8 +642,9 @@ constexpr ptrdiff_t kDecodeOutputStepsAhead = 2;
 // one writing at `row` writes; the addresses are formed as integers, as they
 // may lie past the row (a hint, it never faults).
 inline void FetchOutputAhead(const uint8_t* row) {
-  const uintptr_t at = reinterpret_cast<uintptr_t>(row) +
-                       6 * kStepPairs * kDecodeOutputStepsAhead;
+  const uintptr_t at =
+      reinterpret_cast<uintptr_t>(row) +
+      static_cast<uintptr_t>(kDecodeOutputStepsAhead * 6 * kStepPairs);
   for (uintptr_t n = 0; n < 3; ++n) {
     _mm_prefetch(reinterpret_cast<const char*>(at + 64 * n), _MM_HINT_T0);
   }
