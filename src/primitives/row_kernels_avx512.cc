@@ -691,18 +691,19 @@ class StreamedRow {
   // stores; `last` is its last output register.
   StreamedRow(uint8_t* row, Reg last)
       : offset_(static_cast<ptrdiff_t>(reinterpret_cast<uintptr_t>(row) & 63)),
-        line_(row - offset_),
+        row_(row),
         index_(_mm512_sub_epi8(Load(kAlignIndex),
                                _mm512_set1_epi8(static_cast<char>(offset_)))),
         last_(last) {}
 
   // The output registers of the step at byte `at` of the row (a multiple of
-  // 192, after the first step): lines at - m .. at - m + 191, all inside the
-  // row, as the first step wrote its first 192 bytes.
+  // 192, after the first step): the lines at bytes at - m .. at - m + 191,
+  // all inside the row, as the first step wrote its first 192 bytes.
   void Store(ptrdiff_t at, const Reg (&out)[3]) {
     for (ptrdiff_t n = 0; n < 3; ++n) {
-      _mm512_stream_si512(reinterpret_cast<__m512i*>(line_ + at + 64 * n),
-                          _mm512_permutex2var_epi8(last_, index_, out[n]));
+      _mm512_stream_si512(
+          reinterpret_cast<__m512i*>(row_ + (at - offset_ + 64 * n)),
+          _mm512_permutex2var_epi8(last_, index_, out[n]));
       last_ = out[n];
     }
   }
@@ -710,13 +711,13 @@ class StreamedRow {
   // The last m bytes of the last register stored, before byte `end` of the
   // row, with an ordinary masked store.
   void Finish(ptrdiff_t end) const {
-    _mm512_mask_storeu_epi8(line_ + end, FirstBits64(offset_),
+    _mm512_mask_storeu_epi8(row_ + (end - offset_), FirstBits64(offset_),
                             _mm512_permutex2var_epi8(last_, index_, last_));
   }
 
  private:
   ptrdiff_t offset_;
-  uint8_t* line_;
+  uint8_t* row_;
   Reg index_;
   Reg last_;
 };
