@@ -5,26 +5,28 @@
 namespace tintwell {
 namespace {
 
-// A level's streaming decoder, where it has its own.
+// A level's decoder for frames too large to stay in cache: its own
+// streaming one where it has it, else the ordinary one.
 template <ProcessorLevel>
-constexpr DecodeRowFn kStreamingDecoder = nullptr;
+constexpr DecodeRowFn StreamingDecoder(DecodeRowFn ordinary) {
+  return ordinary;
+}
 #if defined(TINTWELL_X86_SIMD)
 template <>
-constexpr DecodeRowFn kStreamingDecoder<ProcessorLevel::kAvx512> =
-    DecodeRowBT601ToBGRStreaming_Avx512;
+constexpr DecodeRowFn StreamingDecoder<ProcessorLevel::kAvx512>(DecodeRowFn) {
+  return DecodeRowBT601ToBGRStreaming_Avx512;
+}
 #endif
 
 // One table per level of the list, each holding that level's kernels, so
 // the tables cannot miss a level or sit at another level's place.
-#define TINTWELL_PRIMITIVE_TABLE(Level, name)             \
-  {ProcessorLevel::k##Level,                              \
-   DecodeRowBT601ToBGR_##Level,                           \
-   kStreamingDecoder<ProcessorLevel::k##Level> != nullptr \
-       ? kStreamingDecoder<ProcessorLevel::k##Level>      \
-       : DecodeRowBT601ToBGR_##Level,                     \
-   EncodeRowBT709_##Level,                                \
-   EncodeRowBT709Full_##Level,                            \
-   EncodeRowBT601_##Level,                                \
+#define TINTWELL_PRIMITIVE_TABLE(Level, name)                               \
+  {ProcessorLevel::k##Level,                                                \
+   DecodeRowBT601ToBGR_##Level,                                             \
+   StreamingDecoder<ProcessorLevel::k##Level>(DecodeRowBT601ToBGR_##Level), \
+   EncodeRowBT709_##Level,                                                  \
+   EncodeRowBT709Full_##Level,                                              \
+   EncodeRowBT601_##Level,                                                  \
    EncodeRowBT601Full_##Level},
 constexpr PrimitiveTable kTables[] = {
     TINTWELL_PROCESSOR_LEVELS(TINTWELL_PRIMITIVE_TABLE)};
