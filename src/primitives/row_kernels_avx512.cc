@@ -175,23 +175,23 @@ class LumaConsts {
 struct ChromaWeights {
   Pair16 u_direct, u_swapped, v_direct, v_swapped;
   int32_t bias;
-  bool main_from_shift;  // the main weight is 65536 + its direct weight
 };
 
+// With kMainFromShift, the main weight is 65536 + its direct weight.
+template <bool kMainFromShift>
 class ChromaConsts {
  public:
   explicit ChromaConsts(const ChromaWeights& w)
       : direct_(LanePairs(w.u_direct, w.v_direct)),
         swapped_(LanePairs(w.u_swapped, w.v_swapped)),
-        bias_(_mm512_set1_epi32(w.bias)),
-        main_from_shift_(w.main_from_shift) {}
+        bias_(_mm512_set1_epi32(w.bias)) {}
 
   // Numerators of 8 blocks, floor-shifted by kShift: U of block k in 32-bit
   // lane 2k, V in 2k + 1.
   template <int kShift>
   Reg Apply(Reg sums) const {
     Reg acc = bias_;
-    if (main_from_shift_) {
+    if constexpr (kMainFromShift) {
       acc = _mm512_add_epi32(acc, _mm512_slli_epi32(sums, 16));
     }
     acc = _mm512_dpwssd_epi32(acc, sums, direct_);
@@ -203,7 +203,6 @@ class ChromaConsts {
 
  private:
   Reg direct_, swapped_, bias_;
-  bool main_from_shift_;
 };
 
 constexpr ChromaWeights StudioChromaWeights(const coeff::StudioEncoder& k) {
@@ -212,8 +211,7 @@ constexpr ChromaWeights StudioChromaWeights(const coeff::StudioEncoder& k) {
       {-k.u_r, 0},
       {coeff::kStudioChromaMain, -k.v_g},
       {-k.v_b, 0},
-      (coeff::kChromaZero << coeff::kChromaShift) + coeff::kStudioChromaRound,
-      false};
+      (coeff::kChromaZero << coeff::kChromaShift) + coeff::kStudioChromaRound};
 }
 
 // Full-swing BT.709: the main weight 33489 is 65536 - 32047.
@@ -222,7 +220,7 @@ static_assert(coeff::kF709UB == coeff::kF709VR, "one main chroma weight");
 constexpr ChromaWeights kF709ChromaWeights = {
     {kF709MainPart, -coeff::kF709UG}, {-coeff::kF709UR, 0},
     {kF709MainPart, -coeff::kF709VG}, {-coeff::kF709VB, 0},
-    coeff::kF709ChromaBias,           true};
+    coeff::kF709ChromaBias};
 
 // Full-range BT.601: DB = (65536 sum B - sum P + 131071) >> 16 with
 // sum P = 7471 sum B + 38470 sum G + 19595 sum R, the green weight split
@@ -235,8 +233,7 @@ constexpr ChromaWeights kF601DiffWeights = {
     {-coeff::kF601LumaR, -kF601GreenHalf},
     {-coeff::kF601LumaR, -kF601GreenHalf},
     {-coeff::kF601LumaB, -kF601GreenHalf},
-    coeff::kF601DiffRound,
-    true};
+    coeff::kF601DiffRound};
 // Then U = 128 + ((32244 DB) >> 18) and V = 128 + ((57475 DR) >> 18), with
 // |DB|, |DR| < 1024 and 57475 DR = 65536 DR - 8061 DR.
 constexpr int32_t kF601VPart = coeff::kF601V - 65536;
@@ -257,16 +254,17 @@ static_assert(WeightsFit16(StudioChromaWeights(coeff::kEncBT601)) &&
 // A chroma part gives 32-bit results per register of block sums (Apply)
 // and packs two of them into 16-bit lanes (Pack), U of block k in 16-bit
 // lane 2k and V in 2k + 1 of each 128-bit lane's half.
+template <bool kMainFromShift>
 struct StudioChroma {
-  ChromaConsts numerators;
+  ChromaConsts<kMainFromShift> numerators;
   Reg Apply(Reg sums) const {
-    return numerators.Apply<coeff::kChromaShift>(sums);
+    return numerators.template Apply<coeff::kChromaShift>(sums);
   }
   Reg Pack(Reg a, Reg b) const { return _mm512_packus_epi32(a, b); }
 };
 
 struct Full601Chroma {
-  ChromaConsts differences{kF601DiffWeights};
+  ChromaConsts<true> differences{kF601DiffWeights};
   // 32244 in the U lanes, 57475 - 65536 in the V lanes.
   Reg scale =
       _mm512_set1_epi32(static_cast<int>(Packed({coeff::kF601U, kF601VPart})));
@@ -357,23 +355,31 @@ inline void StoreLumaOfRow(const EncodeConsts& k, const Enc& enc, const Io& io,
   }
 }
 
-// 32 blocks of two BGRA rows: four registers of 16 pixels per row.
+// 32 blocks of two BGRA rows: four registers of 16 pixels per row. Each
+// half of the step issues all four of its loads before any arithmetic, so
+// the loads overlap one another and the previous half's work instead of
+// waiting one by one behind the dot products that use them.
 template <class Io, class Enc>
 TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
                                      const Io& io, const uint8_t* row0,
                                      const uint8_t* row1, uint8_t* y0,
                                      uint8_t* y1, uint8_t* u, uint8_t* v) {
   Reg luma0[4], luma1[4], chroma[4];
-  for (ptrdiff_t q = 0; q < 4; ++q) {
-    const Reg p0 = io.LoadPixels(row0, 64 * q);
-    const Reg p1 = io.LoadPixels(row1, 64 * q);
-    luma0[q] = enc.luma.Luma(p0);
-    luma1[q] = enc.luma.Luma(p1);
-    const Reg s0 =
-        _mm512_maddubs_epi16(_mm512_shuffle_epi8(p0, k.pair_channels), k.ones);
-    const Reg s1 =
-        _mm512_maddubs_epi16(_mm512_shuffle_epi8(p1, k.pair_channels), k.ones);
-    chroma[q] = enc.chroma.Apply(_mm512_add_epi16(s0, s1));
+  for (ptrdiff_t h = 0; h < 4; h += 2) {
+    Reg p0[2], p1[2];
+    for (ptrdiff_t j = 0; j < 2; ++j) {
+      p0[j] = io.LoadPixels(row0, 64 * (h + j));
+      p1[j] = io.LoadPixels(row1, 64 * (h + j));
+    }
+    for (ptrdiff_t j = 0; j < 2; ++j) {
+      luma0[h + j] = enc.luma.Luma(p0[j]);
+      luma1[h + j] = enc.luma.Luma(p1[j]);
+      const Reg s0 = _mm512_maddubs_epi16(
+          _mm512_shuffle_epi8(p0[j], k.pair_channels), k.ones);
+      const Reg s1 = _mm512_maddubs_epi16(
+          _mm512_shuffle_epi8(p1[j], k.pair_channels), k.ones);
+      chroma[h + j] = enc.chroma.Apply(_mm512_add_epi16(s0, s1));
+    }
   }
   StoreLumaOfRow(k, enc, io, luma0, y0);
   StoreLumaOfRow(k, enc, io, luma1, y1);
@@ -388,8 +394,11 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
 // lines of each row this step reads, one pair below.
 constexpr int kEncodePrefetchLines = 4;
 
+// Inlined into each encoder's kernel with the encoder's constants, so that
+// they are made once per row in registers rather than read from memory in
+// every step.
 template <class Enc>
-void EncodeRow(const Enc& enc, const uint8_t* bgra0, const uint8_t* bgra1,
+TINTWELL_STEP_INLINE void EncodeRow(const Enc enc, const uint8_t* bgra0, const uint8_t* bgra1,
                uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v, int pairs) {
   const EncodeConsts k;
   const RowPairBelow next(bgra0, bgra1);
@@ -405,11 +414,11 @@ void EncodeRow(const Enc& enc, const uint8_t* bgra0, const uint8_t* bgra1,
   }
 }
 
-using StudioEncoder = Encoder<StudioChroma, false>;
+using StudioEncoder = Encoder<StudioChroma<false>, false>;
 
 StudioEncoder MakeStudio(const coeff::StudioEncoder& c) {
   return {LumaConsts({c.luma_b, c.luma_g, c.luma_r, coeff::kStudioLumaBias}),
-          StudioChroma{ChromaConsts(StudioChromaWeights(c))}};
+          StudioChroma<false>{ChromaConsts<false>(StudioChromaWeights(c))}};
 }
 
 // ===========================================================================
@@ -669,10 +678,10 @@ void EncodeRowBT601_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
 void EncodeRowBT709Full_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
                                uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
                                int pairs) {
-  const Encoder<StudioChroma, true> enc{
+  const Encoder<StudioChroma<true>, true> enc{
       LumaConsts({coeff::kF709LumaB, coeff::kF709LumaG, coeff::kF709LumaR,
                   coeff::kF709LumaRound}),
-      StudioChroma{ChromaConsts(kF709ChromaWeights)}};
+      StudioChroma<true>{ChromaConsts<true>(kF709ChromaWeights)}};
   EncodeRow(enc, bgra0, bgra1, y0, y1, u, v, pairs);
 }
 

@@ -38,9 +38,10 @@ class RowPairBelow {
         row1_(row0_ + Stride(row0, row1)) {}
 
   // Asks for the `kLines` cache lines from `offset` of both rows of that
-  // pair.
+  // pair. Forced inline: GCC finds a function whose only effect is a
+  // prefetch free of side effects and drops the calls it has not inlined.
   template <int kLines>
-  void Fetch(ptrdiff_t offset) const {
+  TINTWELL_STEP_INLINE void Fetch(ptrdiff_t offset) const {
     for (int i = 0; i < kLines; ++i) {
       const uintptr_t at = static_cast<uintptr_t>(offset + kCacheLineBytes * i);
       _mm_prefetch(reinterpret_cast<const char*>(row0_ + at), _MM_HINT_T0);
