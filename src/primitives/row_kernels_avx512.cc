@@ -217,10 +217,11 @@ constexpr ChromaWeights StudioChromaWeights(const coeff::StudioEncoder& k) {
 // Full-swing BT.709: the main weight 33489 is 65536 - 32047.
 constexpr int32_t kF709MainPart = coeff::kF709UB - 65536;
 static_assert(coeff::kF709UB == coeff::kF709VR, "one main chroma weight");
-constexpr ChromaWeights kF709ChromaWeights = {
-    {kF709MainPart, -coeff::kF709UG}, {-coeff::kF709UR, 0},
-    {kF709MainPart, -coeff::kF709VG}, {-coeff::kF709VB, 0},
-    coeff::kF709ChromaBias};
+constexpr ChromaWeights kF709ChromaWeights = {{kF709MainPart, -coeff::kF709UG},
+                                              {-coeff::kF709UR, 0},
+                                              {kF709MainPart, -coeff::kF709VG},
+                                              {-coeff::kF709VB, 0},
+                                              coeff::kF709ChromaBias};
 
 // Full-range BT.601: DB = (65536 sum B - sum P + 131071) >> 16 with
 // sum P = 7471 sum B + 38470 sum G + 19595 sum R, the green weight split
@@ -398,13 +399,19 @@ constexpr int kEncodePrefetchLines = 4;
 // they are made once per row in registers rather than read from memory in
 // every step.
 template <class Enc>
-TINTWELL_STEP_INLINE void EncodeRow(const Enc enc, const uint8_t* bgra0, const uint8_t* bgra1,
-               uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v, int pairs) {
+TINTWELL_STEP_INLINE void EncodeRow(const Enc enc, const uint8_t* bgra0,
+                                    const uint8_t* bgra1, uint8_t* y0,
+                                    uint8_t* y1, uint8_t* u, uint8_t* v,
+                                    int pairs) {
   const EncodeConsts k;
   const RowPairBelow next(bgra0, bgra1);
+  const bool wide = pairs >= kWideRowPairs;
+  const RowPairBelow luma_ahead(y0, y1, kLumaStorePairsAhead);
   ptrdiff_t i = 0;
   for (; i + kStepPairs <= pairs; i += kStepPairs) {
     next.Fetch<kEncodePrefetchLines>(8 * i);
+    // The step stores one line of each luma row.
+    if (wide) luma_ahead.FetchToL2<1>(2 * i);
     EncodeStep(k, enc, WholeStep{}, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i,
                y1 + 2 * i, u + i, v + i);
   }
