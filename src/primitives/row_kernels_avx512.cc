@@ -357,9 +357,8 @@ inline void StoreLumaOfRow(const EncodeConsts& k, const Enc& enc, const Io& io,
 }
 
 // 32 blocks of two BGRA rows: four registers of 16 pixels per row. Each
-// half of the step issues all four of its loads before any arithmetic, so
-// the loads overlap one another and the previous half's work instead of
-// waiting one by one behind the dot products that use them.
+// half of the step issues its four loads before its arithmetic, which
+// measures faster than loading each register pair as it is used.
 template <class Io, class Enc>
 TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
                                      const Io& io, const uint8_t* row0,
