@@ -140,6 +140,13 @@ inline Reg LanePairs(Pair16 even_lanes, Pair16 odd_lanes) {
 // weight) is the lane shifted left by 16, which keeps exactly 65536 times
 // its low sum, plus w. The bias (chroma zero and rounding) starts the
 // accumulator and an arithmetic shift by 18 is the formula's floor.
+//
+// The full-range encoders, whose U and V both take 65536 times a sum, lay
+// the pairs out green first instead, [G0 G1 B0 B1 G0 G1 R0 R1], so that the
+// lanes are (sum G, sum B) and (sum G, sum R): each lane as a 32-bit value is
+// sum G + 65536 sum B (sum R), and the accumulator starts at the bias plus
+// the lanes themselves, one add for the 65536 term; sum G's weight there
+// is 1 more than its dot-product weight.
 
 struct LumaWeights {
   int32_t b, g, r, bias;
@@ -177,8 +184,9 @@ struct ChromaWeights {
   int32_t bias;
 };
 
-// With kMainFromShift, the main weight is 65536 + its direct weight.
-template <bool kMainFromShift>
+// With kGreenFirst, the sums are laid out green first (above) and the
+// accumulator starts at the bias plus the sums.
+template <bool kGreenFirst>
 class ChromaConsts {
  public:
   explicit ChromaConsts(const ChromaWeights& w)
@@ -191,9 +199,7 @@ class ChromaConsts {
   template <int kShift>
   Reg Apply(Reg sums) const {
     Reg acc = bias_;
-    if constexpr (kMainFromShift) {
-      acc = _mm512_add_epi32(acc, _mm512_slli_epi32(sums, 16));
-    }
+    if constexpr (kGreenFirst) acc = _mm512_add_epi32(acc, sums);
     acc = _mm512_dpwssd_epi32(acc, sums, direct_);
     // (sum R, sum G) in the even lanes, (sum B, sum G) in the odd ones.
     const Reg swapped = _mm512_shuffle_epi32(sums, _MM_PERM_CDAB);
@@ -214,26 +220,29 @@ constexpr ChromaWeights StudioChromaWeights(const coeff::StudioEncoder& k) {
       (coeff::kChromaZero << coeff::kChromaShift) + coeff::kStudioChromaRound};
 }
 
-// Full-swing BT.709: the main weight 33489 is 65536 - 32047.
+// Full-swing BT.709, green first: the main weight 33489 is 65536 - 32047,
+// and sum G's direct weight is 1 less than its weight.
 constexpr int32_t kF709MainPart = coeff::kF709UB - 65536;
 static_assert(coeff::kF709UB == coeff::kF709VR, "one main chroma weight");
-constexpr ChromaWeights kF709ChromaWeights = {{kF709MainPart, -coeff::kF709UG},
-                                              {-coeff::kF709UR, 0},
-                                              {kF709MainPart, -coeff::kF709VG},
-                                              {-coeff::kF709VB, 0},
-                                              coeff::kF709ChromaBias};
+constexpr ChromaWeights kF709ChromaWeights = {
+    {-coeff::kF709UG - 1, kF709MainPart},
+    {0, -coeff::kF709UR},
+    {-coeff::kF709VG - 1, kF709MainPart},
+    {0, -coeff::kF709VB},
+    coeff::kF709ChromaBias};
 
-// Full-range BT.601: DB = (65536 sum B - sum P + 131071) >> 16 with
-// sum P = 7471 sum B + 38470 sum G + 19595 sum R, the green weight split
-// over both copies of sum G (38470 = 2 x 19235); DR likewise with sum R.
+// Full-range BT.601, green first: DB = (65536 sum B - sum P + 131071) >>
+// 16 with sum P = 7471 sum B + 38470 sum G + 19595 sum R, the green weight
+// split over both copies of sum G (38470 = 2 x 19235, 1 less on the direct
+// one for the accumulator's sum G); DR likewise with sum R.
 constexpr int32_t kF601GreenHalf = coeff::kF601LumaG / 2;
 static_assert(coeff::kF601LumaG % 2 == 0, "green weight splits evenly");
 static_assert(coeff::kF601One == 65536, "DB and DR scale sums by 2^16");
 constexpr ChromaWeights kF601DiffWeights = {
-    {-coeff::kF601LumaB, -kF601GreenHalf},
-    {-coeff::kF601LumaR, -kF601GreenHalf},
-    {-coeff::kF601LumaR, -kF601GreenHalf},
-    {-coeff::kF601LumaB, -kF601GreenHalf},
+    {-kF601GreenHalf - 1, -coeff::kF601LumaB},
+    {-kF601GreenHalf, -coeff::kF601LumaR},
+    {-kF601GreenHalf - 1, -coeff::kF601LumaR},
+    {-kF601GreenHalf, -coeff::kF601LumaB},
     coeff::kF601DiffRound};
 // Then U = 128 + ((32244 DB) >> 18) and V = 128 + ((57475 DR) >> 18), with
 // |DB|, |DR| < 1024 and 57475 DR = 65536 DR - 8061 DR.
@@ -255,9 +264,10 @@ static_assert(WeightsFit16(StudioChromaWeights(coeff::kEncBT601)) &&
 // A chroma part gives 32-bit results per register of block sums (Apply)
 // and packs two of them into 16-bit lanes (Pack), U of block k in 16-bit
 // lane 2k and V in 2k + 1 of each 128-bit lane's half.
-template <bool kMainFromShift>
+template <bool kGreenFirst>
 struct StudioChroma {
-  ChromaConsts<kMainFromShift> numerators;
+  static constexpr bool kGreenFirstSums = kGreenFirst;
+  ChromaConsts<kGreenFirst> numerators;
   Reg Apply(Reg sums) const {
     return numerators.template Apply<coeff::kChromaShift>(sums);
   }
@@ -265,6 +275,7 @@ struct StudioChroma {
 };
 
 struct Full601Chroma {
+  static constexpr bool kGreenFirstSums = true;
   ChromaConsts<true> differences{kF601DiffWeights};
   // 32244 in the U lanes, 57475 - 65536 in the V lanes.
   Reg scale =
@@ -291,6 +302,7 @@ struct Full601Chroma {
 // U, V bytes of four registers of chroma after two saturating packs.
 struct EncodeTables {
   Bytes64 pair_channels;  // vpshufb, within each 128-bit lane
+  Bytes64 green_first;    // the same, green first
   Bytes64 luma;           // vpermt2b; its bytes 32..63 are dropped
   Bytes64 chroma;         // vpermb: 32 U bytes, then 32 V bytes
 };
@@ -299,8 +311,11 @@ constexpr EncodeTables MakeEncodeTables() {
   EncodeTables t{};
   // Per 128-bit lane: pixels 0, 1 (bytes 0..7) and 2, 3 (bytes 8..15).
   constexpr uint8_t kPair[8] = {0, 4, 1, 5, 2, 6, 1, 5};
+  constexpr uint8_t kGreenFirst[8] = {1, 5, 0, 4, 1, 5, 2, 6};
   for (int i = 0; i < 64; ++i) {
     t.pair_channels.b[i] = static_cast<uint8_t>(kPair[i % 8] + 8 * (i / 8 % 2));
+    t.green_first.b[i] =
+        static_cast<uint8_t>(kGreenFirst[i % 8] + 8 * (i / 8 % 2));
     const int j = i % 32;  // luma of pixel j of the pair of registers
     t.luma.b[i] = static_cast<uint8_t>(4 * j + 1);
   }
@@ -319,6 +334,7 @@ constexpr EncodeTables kEncodeTables = MakeEncodeTables();
 
 struct EncodeConsts {
   Reg pair_channels = Load(kEncodeTables.pair_channels);
+  Reg green_first = Load(kEncodeTables.green_first);
   Reg luma = Load(kEncodeTables.luma);
   Reg chroma = Load(kEncodeTables.chroma);
   Reg ones = _mm512_set1_epi8(1);
@@ -327,6 +343,7 @@ struct EncodeConsts {
 template <class ChromaPart, bool kClamp>
 struct Encoder {
   static constexpr bool kClamps = kClamp;
+  using Chroma = ChromaPart;
   LumaConsts luma;
   ChromaPart chroma;
   Reg lo = _mm512_set1_epi8(static_cast<char>(coeff::kF709Min));
@@ -365,6 +382,8 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
                                      const uint8_t* row1, uint8_t* y0,
                                      uint8_t* y1, uint8_t* u, uint8_t* v) {
   Reg luma0[4], luma1[4], chroma[4];
+  const Reg pairs =
+      Enc::Chroma::kGreenFirstSums ? k.green_first : k.pair_channels;
   for (ptrdiff_t h = 0; h < 4; h += 2) {
     Reg p0[2], p1[2];
     for (ptrdiff_t j = 0; j < 2; ++j) {
@@ -374,10 +393,10 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
     for (ptrdiff_t j = 0; j < 2; ++j) {
       luma0[h + j] = enc.luma.Luma(p0[j]);
       luma1[h + j] = enc.luma.Luma(p1[j]);
-      const Reg s0 = _mm512_maddubs_epi16(
-          _mm512_shuffle_epi8(p0[j], k.pair_channels), k.ones);
-      const Reg s1 = _mm512_maddubs_epi16(
-          _mm512_shuffle_epi8(p1[j], k.pair_channels), k.ones);
+      const Reg s0 =
+          _mm512_maddubs_epi16(_mm512_shuffle_epi8(p0[j], pairs), k.ones);
+      const Reg s1 =
+          _mm512_maddubs_epi16(_mm512_shuffle_epi8(p1[j], pairs), k.ones);
       chroma[h + j] = enc.chroma.Apply(_mm512_add_epi16(s0, s1));
     }
   }
