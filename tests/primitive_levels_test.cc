@@ -293,9 +293,11 @@ constexpr uint8_t kSentinel = 0xA5;
 
 std::vector<int32_t> FrameWidths() {
   std::vector<int32_t> widths;
-  // Every tail of the 16-, 32- and 64-pixel steps after zero and one step.
+  // Every tail of the 16-, 32- and 64-pixel steps after zero and one step;
+  // 2051 is wide enough for the encoders to prefetch the luma rows they
+  // store, past the frame's last rows too.
   for (int32_t w = 1; w <= 130; ++w) widths.push_back(w);
-  for (int32_t w : {191, 192, 193, 255, 256, 257, 1918}) {
+  for (int32_t w : {191, 192, 193, 255, 256, 257, 1918, 2051}) {
     widths.push_back(w);
   }
   return widths;

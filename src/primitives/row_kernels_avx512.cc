@@ -140,6 +140,13 @@ inline Reg LanePairs(Pair16 even_lanes, Pair16 odd_lanes) {
 // weight) is the lane shifted left by 16, which keeps exactly 65536 times
 // its low sum, plus w. The bias (chroma zero and rounding) starts the
 // accumulator and an arithmetic shift by 18 is the formula's floor.
+//
+// The full-range encoders, whose U and V both take 65536 times a sum, lay
+// the pairs out green first instead, [G0 G1 B0 B1 G0 G1 R0 R1], so that the
+// lanes are (sum G, sum B) and (sum G, sum R): each lane as a 32-bit value is
+// sum G + 65536 sum B (sum R), and the accumulator starts at the bias plus
+// the lanes themselves, one add for the 65536 term; sum G's weight there
+// is 1 more than its dot-product weight.
 
 struct LumaWeights {
   int32_t b, g, r, bias;
@@ -175,25 +182,24 @@ class LumaConsts {
 struct ChromaWeights {
   Pair16 u_direct, u_swapped, v_direct, v_swapped;
   int32_t bias;
-  bool main_from_shift;  // the main weight is 65536 + its direct weight
 };
 
+// With kGreenFirst, the sums are laid out green first (above) and the
+// accumulator starts at the bias plus the sums.
+template <bool kGreenFirst>
 class ChromaConsts {
  public:
   explicit ChromaConsts(const ChromaWeights& w)
       : direct_(LanePairs(w.u_direct, w.v_direct)),
         swapped_(LanePairs(w.u_swapped, w.v_swapped)),
-        bias_(_mm512_set1_epi32(w.bias)),
-        main_from_shift_(w.main_from_shift) {}
+        bias_(_mm512_set1_epi32(w.bias)) {}
 
   // Numerators of 8 blocks, floor-shifted by kShift: U of block k in 32-bit
   // lane 2k, V in 2k + 1.
   template <int kShift>
   Reg Apply(Reg sums) const {
     Reg acc = bias_;
-    if (main_from_shift_) {
-      acc = _mm512_add_epi32(acc, _mm512_slli_epi32(sums, 16));
-    }
+    if constexpr (kGreenFirst) acc = _mm512_add_epi32(acc, sums);
     acc = _mm512_dpwssd_epi32(acc, sums, direct_);
     // (sum R, sum G) in the even lanes, (sum B, sum G) in the odd ones.
     const Reg swapped = _mm512_shuffle_epi32(sums, _MM_PERM_CDAB);
@@ -203,7 +209,6 @@ class ChromaConsts {
 
  private:
   Reg direct_, swapped_, bias_;
-  bool main_from_shift_;
 };
 
 constexpr ChromaWeights StudioChromaWeights(const coeff::StudioEncoder& k) {
@@ -212,31 +217,33 @@ constexpr ChromaWeights StudioChromaWeights(const coeff::StudioEncoder& k) {
       {-k.u_r, 0},
       {coeff::kStudioChromaMain, -k.v_g},
       {-k.v_b, 0},
-      (coeff::kChromaZero << coeff::kChromaShift) + coeff::kStudioChromaRound,
-      false};
+      (coeff::kChromaZero << coeff::kChromaShift) + coeff::kStudioChromaRound};
 }
 
-// Full-swing BT.709: the main weight 33489 is 65536 - 32047.
+// Full-swing BT.709, green first: the main weight 33489 is 65536 - 32047,
+// and sum G's direct weight is 1 less than its weight.
 constexpr int32_t kF709MainPart = coeff::kF709UB - 65536;
 static_assert(coeff::kF709UB == coeff::kF709VR, "one main chroma weight");
 constexpr ChromaWeights kF709ChromaWeights = {
-    {kF709MainPart, -coeff::kF709UG}, {-coeff::kF709UR, 0},
-    {kF709MainPart, -coeff::kF709VG}, {-coeff::kF709VB, 0},
-    coeff::kF709ChromaBias,           true};
+    {-coeff::kF709UG - 1, kF709MainPart},
+    {0, -coeff::kF709UR},
+    {-coeff::kF709VG - 1, kF709MainPart},
+    {0, -coeff::kF709VB},
+    coeff::kF709ChromaBias};
 
-// Full-range BT.601: DB = (65536 sum B - sum P + 131071) >> 16 with
-// sum P = 7471 sum B + 38470 sum G + 19595 sum R, the green weight split
-// over both copies of sum G (38470 = 2 x 19235); DR likewise with sum R.
+// Full-range BT.601, green first: DB = (65536 sum B - sum P + 131071) >>
+// 16 with sum P = 7471 sum B + 38470 sum G + 19595 sum R, the green weight
+// split over both copies of sum G (38470 = 2 x 19235, 1 less on the direct
+// one for the accumulator's sum G); DR likewise with sum R.
 constexpr int32_t kF601GreenHalf = coeff::kF601LumaG / 2;
 static_assert(coeff::kF601LumaG % 2 == 0, "green weight splits evenly");
 static_assert(coeff::kF601One == 65536, "DB and DR scale sums by 2^16");
 constexpr ChromaWeights kF601DiffWeights = {
-    {-coeff::kF601LumaB, -kF601GreenHalf},
-    {-coeff::kF601LumaR, -kF601GreenHalf},
-    {-coeff::kF601LumaR, -kF601GreenHalf},
-    {-coeff::kF601LumaB, -kF601GreenHalf},
-    coeff::kF601DiffRound,
-    true};
+    {-kF601GreenHalf - 1, -coeff::kF601LumaB},
+    {-kF601GreenHalf, -coeff::kF601LumaR},
+    {-kF601GreenHalf - 1, -coeff::kF601LumaR},
+    {-kF601GreenHalf, -coeff::kF601LumaB},
+    coeff::kF601DiffRound};
 // Then U = 128 + ((32244 DB) >> 18) and V = 128 + ((57475 DR) >> 18), with
 // |DB|, |DR| < 1024 and 57475 DR = 65536 DR - 8061 DR.
 constexpr int32_t kF601VPart = coeff::kF601V - 65536;
@@ -257,16 +264,19 @@ static_assert(WeightsFit16(StudioChromaWeights(coeff::kEncBT601)) &&
 // A chroma part gives 32-bit results per register of block sums (Apply)
 // and packs two of them into 16-bit lanes (Pack), U of block k in 16-bit
 // lane 2k and V in 2k + 1 of each 128-bit lane's half.
+template <bool kGreenFirst>
 struct StudioChroma {
-  ChromaConsts numerators;
+  static constexpr bool kGreenFirstSums = kGreenFirst;
+  ChromaConsts<kGreenFirst> numerators;
   Reg Apply(Reg sums) const {
-    return numerators.Apply<coeff::kChromaShift>(sums);
+    return numerators.template Apply<coeff::kChromaShift>(sums);
   }
   Reg Pack(Reg a, Reg b) const { return _mm512_packus_epi32(a, b); }
 };
 
 struct Full601Chroma {
-  ChromaConsts differences{kF601DiffWeights};
+  static constexpr bool kGreenFirstSums = true;
+  ChromaConsts<true> differences{kF601DiffWeights};
   // 32244 in the U lanes, 57475 - 65536 in the V lanes.
   Reg scale =
       _mm512_set1_epi32(static_cast<int>(Packed({coeff::kF601U, kF601VPart})));
@@ -292,6 +302,7 @@ struct Full601Chroma {
 // U, V bytes of four registers of chroma after two saturating packs.
 struct EncodeTables {
   Bytes64 pair_channels;  // vpshufb, within each 128-bit lane
+  Bytes64 green_first;    // the same, green first
   Bytes64 luma;           // vpermt2b; its bytes 32..63 are dropped
   Bytes64 chroma;         // vpermb: 32 U bytes, then 32 V bytes
 };
@@ -300,8 +311,11 @@ constexpr EncodeTables MakeEncodeTables() {
   EncodeTables t{};
   // Per 128-bit lane: pixels 0, 1 (bytes 0..7) and 2, 3 (bytes 8..15).
   constexpr uint8_t kPair[8] = {0, 4, 1, 5, 2, 6, 1, 5};
+  constexpr uint8_t kGreenFirst[8] = {1, 5, 0, 4, 1, 5, 2, 6};
   for (int i = 0; i < 64; ++i) {
     t.pair_channels.b[i] = static_cast<uint8_t>(kPair[i % 8] + 8 * (i / 8 % 2));
+    t.green_first.b[i] =
+        static_cast<uint8_t>(kGreenFirst[i % 8] + 8 * (i / 8 % 2));
     const int j = i % 32;  // luma of pixel j of the pair of registers
     t.luma.b[i] = static_cast<uint8_t>(4 * j + 1);
   }
@@ -320,6 +334,7 @@ constexpr EncodeTables kEncodeTables = MakeEncodeTables();
 
 struct EncodeConsts {
   Reg pair_channels = Load(kEncodeTables.pair_channels);
+  Reg green_first = Load(kEncodeTables.green_first);
   Reg luma = Load(kEncodeTables.luma);
   Reg chroma = Load(kEncodeTables.chroma);
   Reg ones = _mm512_set1_epi8(1);
@@ -328,6 +343,7 @@ struct EncodeConsts {
 template <class ChromaPart, bool kClamp>
 struct Encoder {
   static constexpr bool kClamps = kClamp;
+  using Chroma = ChromaPart;
   LumaConsts luma;
   ChromaPart chroma;
   Reg lo = _mm512_set1_epi8(static_cast<char>(coeff::kF709Min));
@@ -357,23 +373,32 @@ inline void StoreLumaOfRow(const EncodeConsts& k, const Enc& enc, const Io& io,
   }
 }
 
-// 32 blocks of two BGRA rows: four registers of 16 pixels per row.
+// 32 blocks of two BGRA rows: four registers of 16 pixels per row. Each
+// half of the step issues its four loads before its arithmetic, which
+// measures faster than loading each register pair as it is used.
 template <class Io, class Enc>
 TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
                                      const Io& io, const uint8_t* row0,
                                      const uint8_t* row1, uint8_t* y0,
                                      uint8_t* y1, uint8_t* u, uint8_t* v) {
   Reg luma0[4], luma1[4], chroma[4];
-  for (ptrdiff_t q = 0; q < 4; ++q) {
-    const Reg p0 = io.LoadPixels(row0, 64 * q);
-    const Reg p1 = io.LoadPixels(row1, 64 * q);
-    luma0[q] = enc.luma.Luma(p0);
-    luma1[q] = enc.luma.Luma(p1);
-    const Reg s0 =
-        _mm512_maddubs_epi16(_mm512_shuffle_epi8(p0, k.pair_channels), k.ones);
-    const Reg s1 =
-        _mm512_maddubs_epi16(_mm512_shuffle_epi8(p1, k.pair_channels), k.ones);
-    chroma[q] = enc.chroma.Apply(_mm512_add_epi16(s0, s1));
+  const Reg pairs =
+      Enc::Chroma::kGreenFirstSums ? k.green_first : k.pair_channels;
+  for (ptrdiff_t h = 0; h < 4; h += 2) {
+    Reg p0[2], p1[2];
+    for (ptrdiff_t j = 0; j < 2; ++j) {
+      p0[j] = io.LoadPixels(row0, 64 * (h + j));
+      p1[j] = io.LoadPixels(row1, 64 * (h + j));
+    }
+    for (ptrdiff_t j = 0; j < 2; ++j) {
+      luma0[h + j] = enc.luma.Luma(p0[j]);
+      luma1[h + j] = enc.luma.Luma(p1[j]);
+      const Reg s0 =
+          _mm512_maddubs_epi16(_mm512_shuffle_epi8(p0[j], pairs), k.ones);
+      const Reg s1 =
+          _mm512_maddubs_epi16(_mm512_shuffle_epi8(p1[j], pairs), k.ones);
+      chroma[h + j] = enc.chroma.Apply(_mm512_add_epi16(s0, s1));
+    }
   }
   StoreLumaOfRow(k, enc, io, luma0, y0);
   StoreLumaOfRow(k, enc, io, luma1, y1);
@@ -388,14 +413,23 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts& k, const Enc& enc,
 // lines of each row this step reads, one pair below.
 constexpr int kEncodePrefetchLines = 4;
 
+// Inlined into each encoder's kernel with the encoder's constants, so that
+// they are made once per row in registers rather than read from memory in
+// every step.
 template <class Enc>
-void EncodeRow(const Enc& enc, const uint8_t* bgra0, const uint8_t* bgra1,
-               uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v, int pairs) {
+TINTWELL_STEP_INLINE void EncodeRow(const Enc enc, const uint8_t* bgra0,
+                                    const uint8_t* bgra1, uint8_t* y0,
+                                    uint8_t* y1, uint8_t* u, uint8_t* v,
+                                    int pairs) {
   const EncodeConsts k;
   const RowPairBelow next(bgra0, bgra1);
+  const bool wide = pairs >= kWideRowPairs;
+  const RowPairBelow luma_ahead(y0, y1, kLumaStorePairsAhead);
   ptrdiff_t i = 0;
   for (; i + kStepPairs <= pairs; i += kStepPairs) {
     next.Fetch<kEncodePrefetchLines>(8 * i);
+    // The step stores one line of each luma row.
+    if (wide) luma_ahead.FetchToL2<1>(2 * i);
     EncodeStep(k, enc, WholeStep{}, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i,
                y1 + 2 * i, u + i, v + i);
   }
@@ -405,11 +439,11 @@ void EncodeRow(const Enc& enc, const uint8_t* bgra0, const uint8_t* bgra1,
   }
 }
 
-using StudioEncoder = Encoder<StudioChroma, false>;
+using StudioEncoder = Encoder<StudioChroma<false>, false>;
 
 StudioEncoder MakeStudio(const coeff::StudioEncoder& c) {
   return {LumaConsts({c.luma_b, c.luma_g, c.luma_r, coeff::kStudioLumaBias}),
-          StudioChroma{ChromaConsts(StudioChromaWeights(c))}};
+          StudioChroma<false>{ChromaConsts<false>(StudioChromaWeights(c))}};
 }
 
 // ===========================================================================
@@ -837,10 +871,10 @@ void EncodeRowBT601_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
 void EncodeRowBT709Full_Avx512(const uint8_t* bgra0, const uint8_t* bgra1,
                                uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v,
                                int pairs) {
-  const Encoder<StudioChroma, true> enc{
+  const Encoder<StudioChroma<true>, true> enc{
       LumaConsts({coeff::kF709LumaB, coeff::kF709LumaG, coeff::kF709LumaR,
                   coeff::kF709LumaRound}),
-      StudioChroma{ChromaConsts(kF709ChromaWeights)}};
+      StudioChroma<true>{ChromaConsts<true>(kF709ChromaWeights)}};
   EncodeRow(enc, bgra0, bgra1, y0, y1, u, v, pairs);
 }
 

@@ -433,16 +433,20 @@ TINTWELL_STEP_INLINE void EncodeStep(const EncodeConsts<V>& k,
   constexpr int kLoadBytes = 16 * V::kLanes;
   BlockSums<V> sums;
   R luma0[2], luma1[2];
-  // Two halves of two loads per row keep the live registers few.
+  // Two halves of two loads per row keep the live registers few; each
+  // half issues its four loads before any arithmetic, so that they overlap.
   for (int h = 0; h < 2; ++h) {
-    R bg[2][2], rg[2][2];  // [row][load]
+    R p[2][2];  // [row][load]
     for (int j = 0; j < 2; ++j) {
-      const R p0 = V::Load(row0 + (2 * h + j) * kLoadBytes);
-      const R p1 = V::Load(row1 + (2 * h + j) * kLoadBytes);
-      bg[0][j] = V::Shuffle8(p0, k.shuffle_bg);
-      rg[0][j] = V::Shuffle8(p0, k.shuffle_rg);
-      bg[1][j] = V::Shuffle8(p1, k.shuffle_bg);
-      rg[1][j] = V::Shuffle8(p1, k.shuffle_rg);
+      p[0][j] = V::Load(row0 + (2 * h + j) * kLoadBytes);
+      p[1][j] = V::Load(row1 + (2 * h + j) * kLoadBytes);
+    }
+    R bg[2][2], rg[2][2];
+    for (int r = 0; r < 2; ++r) {
+      for (int j = 0; j < 2; ++j) {
+        bg[r][j] = V::Shuffle8(p[r][j], k.shuffle_bg);
+        rg[r][j] = V::Shuffle8(p[r][j], k.shuffle_rg);
+      }
     }
     constexpr bool kRounds = Encoder::kRoundedLuma;
     constexpr bool kBiased = Encoder::kBiasedLuma;
@@ -603,17 +607,28 @@ struct Full601Encoder {
   R ClampBytes(R y) const { return y; }
 };
 
+// Inlined into each encoder's kernel with the encoder's constants, so that
+// they are made once per row rather than read through a pointer in every
+// step.
 template <class V, class Encoder>
-void EncodeRowVector(const Encoder& enc, const uint8_t* bgra0,
-                     const uint8_t* bgra1, uint8_t* y0, uint8_t* y1, uint8_t* u,
-                     uint8_t* v, int pairs) {
+TINTWELL_STEP_INLINE void EncodeRowVector(const Encoder enc,
+                                          const uint8_t* bgra0,
+                                          const uint8_t* bgra1, uint8_t* y0,
+                                          uint8_t* y1, uint8_t* u, uint8_t* v,
+                                          int pairs) {
   constexpr int kStep = 8 * V::kLanes;  // blocks per step
   const EncodeConsts<V> k;
   const RowPairBelow next(bgra0, bgra1);
+  const bool wide = pairs >= kWideRowPairs;
+  const RowPairBelow luma_ahead(y0, y1, kLumaStorePairsAhead);
+  // A luma line holds kLumaLinePairs pairs of each row.
+  constexpr ptrdiff_t kLumaLinePairs = kCacheLineBytes / 2;
+  static_assert(kLumaLinePairs % kStep == 0, "steps split a line evenly");
   ptrdiff_t i = 0;
   for (; i + kStep <= pairs; i += kStep) {
     // The step reads 8 * kStep bytes, kLanes lines, of each source row.
     next.Fetch<V::kLanes>(8 * i);
+    if (wide && i % kLumaLinePairs == 0) luma_ahead.FetchToL2<1>(2 * i);
     EncodeStep<V>(k, enc, bgra0 + 8 * i, bgra1 + 8 * i, y0 + 2 * i, y1 + 2 * i,
                   u + i, v + i);
   }

@@ -30,6 +30,15 @@ constexpr ptrdiff_t kCacheLineBytes = 64;
 // the second row. The addresses are formed as integers: they are only
 // prefetched, and prefetching never faults, so a pair past the last row
 // costs a wasted hint, nothing more.
+// Encoders with rows of at least this many 2 x 2 blocks (4096 bytes of
+// luma per row pair, 4K frames) also ask for the luma lines they will store
+// two row pairs ahead. Frames that wide outgrow the last-level cache, and
+// each store would otherwise wait for its line to come from memory; on
+// narrower frames, which tend to stay cached, the requests only crowd the
+// second-level cache and cost more than they save.
+constexpr ptrdiff_t kWideRowPairs = 1024;
+constexpr int kLumaStorePairsAhead = 2;
+
 class RowPairBelow {
  public:
   RowPairBelow(const void* row0, const void* row1, int ahead = 1)
@@ -38,13 +47,23 @@ class RowPairBelow {
         row1_(row0_ + Stride(row0, row1)) {}
 
   // Asks for the `kLines` cache lines from `offset` of both rows of that
-  // pair.
+  // pair. Forced inline: GCC finds a function whose only effect is a
+  // prefetch free of side effects and drops the calls it has not inlined.
   template <int kLines>
-  void Fetch(ptrdiff_t offset) const {
+  TINTWELL_STEP_INLINE void Fetch(ptrdiff_t offset) const {
     for (int i = 0; i < kLines; ++i) {
       const uintptr_t at = static_cast<uintptr_t>(offset + kCacheLineBytes * i);
       _mm_prefetch(reinterpret_cast<const char*>(row0_ + at), _MM_HINT_T0);
       _mm_prefetch(reinterpret_cast<const char*>(row1_ + at), _MM_HINT_T0);
+    }
+  }
+  // The same into the second-level cache only.
+  template <int kLines>
+  TINTWELL_STEP_INLINE void FetchToL2(ptrdiff_t offset) const {
+    for (int i = 0; i < kLines; ++i) {
+      const uintptr_t at = static_cast<uintptr_t>(offset + kCacheLineBytes * i);
+      _mm_prefetch(reinterpret_cast<const char*>(row0_ + at), _MM_HINT_T1);
+      _mm_prefetch(reinterpret_cast<const char*>(row1_ + at), _MM_HINT_T1);
     }
   }
 
