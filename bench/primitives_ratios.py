@@ -201,8 +201,13 @@ def four_thread_tables():
     print("%-16s %-10s %-8s %9s %7s %8s %7s %8s %7s %8s %7s" % (
         "export", "size", "mode", "time us", "cpu us", "/spin", "cpu us",
         "/sleep", "cpu us", "/1thread", "cpu us"))
+    mode_order = ["hot", "cold", "paced", "paced60"]
+    in_order = sorted(tables, key=lambda t: (
+        [int(n) for n in t.split("/")[0].split("x") if n.isdigit()],
+        mode_order.index(t.split("/")[1]) if t.split("/")[1] in mode_order
+        else len(mode_order)))
     for export in sorted(exports):
-        for table in tables:
+        for table in in_order:
             ours = "%s/tintwell/%s" % (export, table)
             if ours not in median:
                 continue
