@@ -21,17 +21,29 @@
 //               uses it, OpenCV with four threads and the four-band stream;
 //   Encode4Pool the same bands of Tintwell's encoder at every level on the
 //               spinning pool. Names: Encode4[Pool]/<level or
-//               peer>/1920x1080/<mode>.
+//               peer>/1920x1080/<mode>;
+//   BGRAToYUV420x4, YUV420ToBGRAx4  both banded exports at 1920 x 1080 and
+//               3840 x 2160, hot, cold and paced at 30 and 60 fps, against
+//               the newest libyuv (1962 where built, else the linked one) in
+//               the same four bands on the spinning pool and on a pool of
+//               four threads that sleep between calls, and against the band
+//               converter on the whole frame on the calling thread alone
+//               (tintwell_1thread); each with the process's CPU time per
+//               call (cpu_us, spinning between calls included). Names:
+//               <export>x4/<who>/<size>/<mode>.
 // Items are pixels, so the per-pixel rates compare across frame sizes. The
 // primitives are initialized first, so encodes take the vector path a
 // process has after its first decode.
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
 #include <random>
@@ -366,13 +378,57 @@ void BM_OpenCV4In(benchmark::State& state, Direction dir, CallMode mode) {
 constexpr int kEncode4Width = 1920, kEncode4Height = 1080;
 constexpr int kPoolThreads = 4;
 
-// Four threads that spin between calls: the caller runs band 0, three
-// workers the others. A peer's best case, without any framework's hand-out.
+// The processors this process may run on, when there are enough for a
+// pool's threads to have one each; else none.
+std::vector<int> PoolCpus() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  std::vector<int> cpus;
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+  }
+  if (cpus.size() < static_cast<size_t>(kPoolThreads)) cpus.clear();
+  return cpus;
+}
+
+// Pins the calling thread to processor `cpu` while it lives (-1: leaves
+// it as it is). Spinning threads that share a processor wait out each
+// other's time slices.
+class PinnedToCpu {
+ public:
+  explicit PinnedToCpu(int cpu) {
+    if (cpu < 0 || sched_getaffinity(0, sizeof(before_), &before_) != 0) {
+      return;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    pinned_ = sched_setaffinity(0, sizeof(one), &one) == 0;
+  }
+  ~PinnedToCpu() {
+    if (pinned_) sched_setaffinity(0, sizeof(before_), &before_);
+  }
+  PinnedToCpu(const PinnedToCpu&) = delete;
+  PinnedToCpu& operator=(const PinnedToCpu&) = delete;
+
+ private:
+  cpu_set_t before_{};
+  bool pinned_ = false;
+};
+
+// Four threads that spin between calls, each pinned to its own processor:
+// the caller runs band 0, three workers the others. A peer's best case,
+// without any framework's hand-out, at the price of three processors kept
+// busy between calls.
 class SpinningPool {
  public:
-  SpinningPool() {
+  SpinningPool() : cpus_(PoolCpus()), caller_pinned_(Cpu(0)) {
     for (int i = 1; i < kPoolThreads; ++i) {
-      workers_.emplace_back([this, i] { Work(i); });
+      workers_.emplace_back([this, i] {
+        const PinnedToCpu pinned(Cpu(i));
+        Work(i);
+      });
     }
   }
   ~SpinningPool() {
@@ -413,11 +469,120 @@ class SpinningPool {
     }
   }
 
+  // Thread `index`'s processor, -1 for none.
+  int Cpu(int index) const { return cpus_.empty() ? -1 : cpus_[index]; }
+
+  const std::vector<int> cpus_;
+  // The thread that makes the pool calls it, and spins in each call.
+  const PinnedToCpu caller_pinned_;
   std::atomic<uint64_t> generation_{0};
   std::atomic<int> pending_{0};
   std::atomic<bool> stop_{false};
   void (*task_)(void*, int) = nullptr;
   void* context_ = nullptr;
+  std::vector<std::thread> workers_;
+};
+
+// Four threads that sleep on a condition variable between calls, as a
+// host's own pool would: the caller wakes three workers, and every thread,
+// the caller first, takes the next band nobody has taken, so a call waits
+// only for bands already running, never for a worker to wake. The claim
+// word holds the call's number above the band index, so a worker that
+// wakes after its call has ended takes nothing from the next one.
+class SleepingPool {
+ public:
+  SleepingPool() {
+    for (int i = 1; i < kPoolThreads; ++i) {
+      workers_.emplace_back([this] { Work(); });
+    }
+  }
+  ~SleepingPool() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+      ++call_;
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+  SleepingPool(const SleepingPool&) = delete;
+  SleepingPool& operator=(const SleepingPool&) = delete;
+
+  // Runs band(0) .. band(kPoolThreads - 1) on whichever threads take them.
+  template <typename Band>
+  void Run(Band& band) {
+    Task task;
+    task.run = [](void* context, int index) {
+      (*static_cast<Band*>(context))(index);
+    };
+    task.context = &band;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      task.call = ++call_;
+      task_ = task;
+      done_ = 0;
+      claim_.store(task.call << 32, std::memory_order_release);
+    }
+    wake_.notify_all();
+    RunBands(task);
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [this] { return done_ == kPoolThreads; });
+  }
+
+ private:
+  struct Task {
+    void (*run)(void*, int) = nullptr;
+    void* context = nullptr;
+    uint64_t call = 0;
+  };
+
+  // Runs the bands of `task` nobody has taken yet.
+  void RunBands(const Task& task) {
+    int ran = 0;
+    uint64_t word = claim_.load(std::memory_order_acquire);
+    for (;;) {
+      const uint64_t index = word & 0xffffffffu;
+      if ((word >> 32) != task.call || index >= kPoolThreads) break;
+      if (!claim_.compare_exchange_weak(word, word + 1,
+                                        std::memory_order_acq_rel)) {
+        continue;
+      }
+      task.run(task.context, static_cast<int>(index));
+      ++ran;
+      word = claim_.load(std::memory_order_acquire);
+    }
+    if (ran == 0) return;
+    bool all_done;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_ += ran;
+      all_done = done_ == kPoolThreads;
+    }
+    if (all_done) finished_.notify_one();
+  }
+
+  void Work() {
+    uint64_t seen = 0;
+    for (;;) {
+      Task task;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return call_ != seen; });
+        if (stop_) return;
+        seen = call_;
+        task = task_;
+      }
+      RunBands(task);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  uint64_t call_ = 0;
+  bool stop_ = false;
+  int done_ = 0;
+  Task task_;
+  std::atomic<uint64_t> claim_{0};
   std::vector<std::thread> workers_;
 };
 
@@ -552,6 +717,136 @@ void RegisterEncode4() {
   }
 }
 
+// ---- four threads, both banded exports ------------------------------------
+
+// libyuv's BT.601 encoder and BT.709 decoder against the export's BT.601
+// encode and BT.709 decode.
+int32_t X4Matrix(Direction dir) {
+  return dir == kEncode ? TINTWELL_BT601 : TINTWELL_BT709;
+}
+
+// The newest libyuv of this build: 1962 where it was built from its
+// sources, else the linked one, at the processor's full level.
+tintwell_bench::LibyuvPeer NewestLibyuv() {
+  const std::vector<tintwell_bench::LibyuvPeer> peers =
+      tintwell_bench::LibyuvPeers();
+  for (const tintwell_bench::LibyuvPeer& peer : peers) {
+    if (std::string(peer.name) == "libyuv_1962") return peer;
+  }
+  return peers.front();
+}
+
+// libyuv's conversion of rows [first, first + rows) of `f`.
+void LibyuvRows(const tintwell_bench::Libyuv& lib, Direction dir, Frames& f,
+                int first, int rows) {
+  const int w = f.width, cw = f.ChromaStride();
+  uint8_t* bgra = f.bgra.data() + size_t(first) * w * 4;
+  uint8_t* y = f.Y() + size_t(first) * w;
+  uint8_t* u = f.U() + size_t(first / 2) * cw;
+  uint8_t* v = f.V() + size_t(first / 2) * cw;
+  if (dir == kEncode) {
+    lib.argb_to_i420(bgra, w * 4, y, w, u, cw, v, cw, w, rows);
+  } else {
+    lib.i420_to_argb_matrix(y, w, u, cw, v, cw, bgra, w * 4, lib.bt709, w,
+                            rows);
+  }
+}
+
+void BM_X4Export(benchmark::State& state, Direction dir, CallMode mode) {
+  const int w = state.range(0), h = state.range(1);
+  Frames f(w, h);
+  const int32_t matrix = X4Matrix(dir);
+  tintwell_bench::RunCalls(
+      state, mode, FrameSpans(f),
+      [&] {
+        if (dir == kEncode) {
+          benchmark::DoNotOptimize(
+              BGRAToYUV420(f.Y(), w, f.U(), f.ChromaStride(), f.V(),
+                           f.ChromaStride(), f.bgra.data(), w, h, matrix));
+        } else {
+          benchmark::DoNotOptimize(YUV420ToBGRA(f.bgra.data(), w, h, f.Y(), w,
+                                                f.U(), f.ChromaStride(), f.V(),
+                                                f.ChromaStride(), matrix));
+        }
+      },
+      /*count_cpu=*/true);
+  Count(state, w, h);
+}
+
+// The band converter on the whole frame, on the calling thread alone.
+void BM_X4OneThread(benchmark::State& state, Direction dir, CallMode mode) {
+  const int w = state.range(0), h = state.range(1);
+  Frames f(w, h);
+  const int32_t matrix = X4Matrix(dir);
+  const tintwell::PlanarImage<uint8_t> planes = {
+      {f.Y(), f.U(), f.V()}, {w, f.ChromaStride(), f.ChromaStride()}, w, h};
+  const tintwell::PackedImage<uint8_t> bgra = {f.bgra.data(),
+                                               w * tintwell::kBgraPixelBytes, w,
+                                               h, tintwell::PixelLayout::kBgra};
+  tintwell_bench::RunCalls(
+      state, mode, FrameSpans(f),
+      [&] {
+        if (dir == kEncode) {
+          benchmark::DoNotOptimize(tintwell::sliceBGRAToYUV420(
+              planes, {bgra.data, bgra.stride, w, h, bgra.layout}, matrix));
+        } else {
+          benchmark::DoNotOptimize(tintwell::sliceYUV420ToBGRA(
+              bgra,
+              {{planes.plane[0], planes.plane[1], planes.plane[2]},
+               {planes.stride[0], planes.stride[1], planes.stride[2]},
+               w,
+               h},
+              matrix));
+        }
+      },
+      /*count_cpu=*/true);
+  Count(state, w, h);
+}
+
+// libyuv in four bands of equal, even height on `Pool`.
+template <typename Pool>
+void BM_X4Libyuv(benchmark::State& state, Direction dir,
+                 tintwell_bench::LibyuvPeer peer, CallMode mode) {
+  const int w = state.range(0), h = state.range(1);
+  const tintwell_bench::PeerLevel held(peer);
+  Frames f(w, h);
+  const int band_rows = h / kPoolThreads;
+  auto band = [&](int b) {
+    LibyuvRows(*peer.lib, dir, f, b * band_rows, band_rows);
+  };
+  Pool pool;
+  tintwell_bench::RunCalls(
+      state, mode, FrameSpans(f), [&] { pool.Run(band); },
+      /*count_cpu=*/true);
+  Count(state, w, h);
+}
+
+void RegisterX4() {
+  const tintwell_bench::LibyuvPeer peer = NewestLibyuv();
+  const std::string spin = std::string(peer.name) + "_spin";
+  const std::string sleep = std::string(peer.name) + "_sleep";
+  for (const Direction dir : {kEncode, kDecode}) {
+    const std::string prefix =
+        dir == kEncode ? "BGRAToYUV420x4/" : "YUV420ToBGRAx4/";
+    for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+      const std::string at =
+          "/" + std::to_string(w) + "x" + std::to_string(h) + "/";
+      for (const CallMode mode : {CallMode::kHot, CallMode::kCold,
+                                  CallMode::kPaced, CallMode::kPaced60}) {
+        const std::string suffix = at + tintwell_bench::CallModeName(mode);
+        const auto add = [&](const std::string& who, auto... args) {
+          tintwell_bench::RegisterInMode(prefix + who + suffix, mode, args...)
+              ->Args({w, h});
+        };
+        add("tintwell", BM_X4Export, dir, mode);
+        add("tintwell_1thread", BM_X4OneThread, dir, mode);
+        add(spin, BM_X4Libyuv<SpinningPool>, dir, peer, mode);
+        add(sleep, BM_X4Libyuv<SleepingPool>, dir, peer, mode);
+      }
+    }
+  }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 }
@@ -622,6 +917,7 @@ void Register() {
     }
   }
   RegisterEncode4();
+  RegisterX4();
   benchmark::RegisterBenchmark("Framework", BM_Framework)
       ->Unit(benchmark::kMicrosecond)
       ->UseRealTime();

@@ -3,13 +3,15 @@
 //   cold   every cache line of the frame's buffers flushed before each call,
 //          as for a frame fresh from capture or a decoder;
 //   paced  one call every 33 ms, as a host converting each frame of a
-//          30 fps stream, with whatever the rest of the machine did between.
+//          30 fps stream, with whatever the rest of the machine did between;
+//   paced60  the same every 16.7 ms, a 60 fps stream (banded_bench only).
 // Each call is timed on its own (manual time), so flushing and waiting stay
 // outside the figures.
 #ifndef TINTWELL_BENCH_CALL_MODES_H_
 #define TINTWELL_BENCH_CALL_MODES_H_
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstddef>
@@ -26,7 +28,8 @@
 
 namespace tintwell_bench {
 
-enum class CallMode { kHot, kCold, kPaced };
+enum class CallMode { kHot, kCold, kPaced, kPaced60 };
+// The modes every benchmark program runs; kPaced60 is banded_bench's alone.
 constexpr CallMode kCallModes[] = {CallMode::kHot, CallMode::kCold,
                                    CallMode::kPaced};
 
@@ -38,6 +41,8 @@ inline const char* CallModeName(CallMode mode) {
       return "cold";
     case CallMode::kPaced:
       return "paced";
+    case CallMode::kPaced60:
+      return "paced60";
   }
   return "?";
 }
@@ -49,8 +54,22 @@ struct Span {
 };
 
 constexpr auto kPacedInterval = std::chrono::milliseconds(33);
-// Paced runs take 33 ms a call: a fixed, modest number of them.
+constexpr auto kPaced60Interval = std::chrono::microseconds(16667);
+// Paced runs take 33 ms (16.7 ms) a call: a fixed, modest number of them,
+// a second's worth.
 constexpr int kPacedCalls = 30;
+constexpr int kPaced60Calls = 60;
+
+inline bool IsPaced(CallMode mode) {
+  return mode == CallMode::kPaced || mode == CallMode::kPaced60;
+}
+
+// Seconds of CPU time `clock` has counted (a thread's or the process's).
+inline double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // Evicts `spans` from every cache level of this processor.
 inline void Evict(const std::vector<Span>& spans) {
@@ -69,23 +88,43 @@ inline void Evict(const std::vector<Span>& spans) {
 #endif
 }
 
-// Runs `call` in `mode`, timing each call.
+// Runs `call` in `mode`, timing each call. With `count_cpu`, also reports
+// `cpu_us`: the process's CPU time per call, every thread's, counted over
+// the whole run (a pool spinning between calls included) less what the
+// calling thread spent outside the calls (flushing, waiting).
 template <typename Call>
 void RunCalls(benchmark::State& state, CallMode mode,
-              const std::vector<Span>& frame, Call call) {
+              const std::vector<Span>& frame, Call call,
+              bool count_cpu = false) {
   using Clock = std::chrono::steady_clock;
+  const Clock::duration interval =
+      mode == CallMode::kPaced60
+          ? std::chrono::duration_cast<Clock::duration>(kPaced60Interval)
+          : std::chrono::duration_cast<Clock::duration>(kPacedInterval);
+  const double process_begin = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  double outside_calls = 0;
+  double mark = count_cpu ? CpuSeconds(CLOCK_THREAD_CPUTIME_ID) : 0;
   Clock::time_point next = Clock::now();
   for (auto _ : state) {
     if (mode == CallMode::kCold) Evict(frame);
-    if (mode == CallMode::kPaced) {
+    if (IsPaced(mode)) {
       std::this_thread::sleep_until(next);
-      next += kPacedInterval;
+      next += interval;
     }
+    if (count_cpu) outside_calls += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mark;
     const Clock::time_point start = Clock::now();
     call();
     benchmark::ClobberMemory();
     const Clock::time_point stop = Clock::now();
+    if (count_cpu) mark = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+  }
+  if (count_cpu && state.iterations() > 0) {
+    outside_calls += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mark;
+    const double process =
+        CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process_begin - outside_calls;
+    state.counters["cpu_us"] =
+        1e6 * process / static_cast<double>(state.iterations());
   }
 }
 
@@ -93,6 +132,7 @@ void RunCalls(benchmark::State& state, CallMode mode,
 inline void ApplyCallMode(benchmark::internal::Benchmark* b, CallMode mode) {
   b->UseManualTime()->Unit(benchmark::kMicrosecond);
   if (mode == CallMode::kPaced) b->Iterations(kPacedCalls);
+  if (mode == CallMode::kPaced60) b->Iterations(kPaced60Calls);
 }
 
 // Registers `fn(state, args...)` under `name` with the settings of `mode`.

@@ -22,6 +22,14 @@ sides of /best across the repetitions: the noise of that ratio.
 
 Pass extra benchmark flags through the BENCH_FLAGS environment variable, for
 example BENCH_FLAGS=--benchmark_filter=/3840x2160/cold to run one table only.
+
+banded_bench's four-thread rows of both banded exports (<export>x4/..., at
+1920 x 1080 and 3840 x 2160, hot, cold, paced at 30 and 60 fps) print as
+their own tables with BENCH_FLAGS=--benchmark_filter=x4/: the export's time
+against libyuv in the same four bands on a spinning pool and on a sleeping
+one and against the band converter on one thread, each with its CPU time
+per call (cpu_us: every thread of the process, a pool's spinning between
+calls included).
 """
 import json
 import os
@@ -45,7 +53,7 @@ cmd += extra
 report = json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True).stdout)
 
 # run_name is <conversion or peer>/<level or function>/<size>/<mode>[/...].
-median, cv = {}, {}
+median, cv, cpu = {}, {}, {}
 tables = []
 for b in report["benchmarks"]:
     if b.get("error_occurred"):
@@ -56,6 +64,8 @@ for b in report["benchmarks"]:
     key = "/".join(parts[:4])
     if b.get("aggregate_name") == "median":
         median[key] = b["real_time"]  # microseconds
+        if "cpu_us" in b:
+            cpu[key] = b["cpu_us"]
     elif b.get("aggregate_name") == "cv":
         cv[key] = b["real_time"]
     else:
@@ -175,3 +185,48 @@ for table in tables:
         if who[1] in LEVELS or who[1] == "tintwell":
             continue
         print("  %-40s %9.1f us" % ("/".join(who[:2]), median[key]))
+
+
+# The four-thread tables of both banded exports: <export>x4/<who>/<size>/<mode>.
+def four_thread_tables():
+    exports = []
+    for key in median:
+        name = key.split("/")[0]
+        if name.endswith("x4") and name not in exports:
+            exports.append(name)
+    if not exports:
+        return
+    print()
+    print("four threads: ratio of the banded export's time to each; cpu us per call")
+    print("%-16s %-10s %-8s %9s %7s %8s %7s %8s %7s %8s %7s" % (
+        "export", "size", "mode", "time us", "cpu us", "/spin", "cpu us",
+        "/sleep", "cpu us", "/1thread", "cpu us"))
+    mode_order = ["hot", "cold", "paced", "paced60"]
+    in_order = sorted(tables, key=lambda t: (
+        [int(n) for n in t.split("/")[0].split("x") if n.isdigit()],
+        mode_order.index(t.split("/")[1]) if t.split("/")[1] in mode_order
+        else len(mode_order)))
+    for export in sorted(exports):
+        for table in in_order:
+            ours = "%s/tintwell/%s" % (export, table)
+            if ours not in median:
+                continue
+            cells = []
+            for suffix in ("_spin", "_sleep", "_1thread"):
+                peer = None
+                for key in median:
+                    who = key.split("/")
+                    if (who[0] == export and who[1].endswith(suffix) and
+                            "/".join(who[2:4]) == table):
+                        peer = key
+                if peer is None:
+                    cells += ["   -  ", "    -  "]
+                else:
+                    cells += ["%6.2f" % (median[ours] / median[peer]),
+                              "%7.0f" % cpu.get(peer, 0)]
+            size, mode = table.split("/")
+            print("%-16s %-10s %-8s %9.1f %7.0f %8s %7s %8s %7s %8s %7s" % (
+                export, size, mode, median[ours], cpu.get(ours, 0), *cells))
+
+
+four_thread_tables()
