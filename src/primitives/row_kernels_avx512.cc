@@ -626,6 +626,29 @@ inline void StoreBgrRow(const DecodeConsts& k, const Io& io, Reg b, Reg g,
   }
 }
 
+// The B, G and R chroma terms of a step's 32 U and V samples, which both
+// of its rows share.
+struct StepChroma {
+  ChromaTerms c[3];
+};
+
+template <class Io>
+TINTWELL_STEP_INLINE StepChroma DecodeStepChroma(const DecodeConsts& k,
+                                                 const Io& io, const uint8_t* u,
+                                                 const uint8_t* v) {
+  const Reg u16 = _mm512_cvtepu8_epi16(io.LoadChroma(u));
+  const Reg v16 = _mm512_cvtepu8_epi16(io.LoadChroma(v));
+  // G reads both planes: (U, V) pairs into vpdpwssd, then its whole part
+  // Wv = -1.
+  StepChroma chroma = {
+      {k.OnePlane(k.plane_b, u16),
+       k.Chroma(_mm512_unpacklo_epi16(u16, v16),
+                _mm512_unpackhi_epi16(u16, v16), k.weights_g, k.bias_g),
+       k.OnePlane(k.plane_r, v16)}};
+  chroma.c[1].high = _mm512_sub_epi16(chroma.c[1].high, v16);
+  return chroma;
+}
+
 // One row's 64 pixels from its luma and the step's chroma terms.
 template <class Io>
 TINTWELL_STEP_INLINE void DecodeRowOfStep(const DecodeConsts& k, const Io& io,
@@ -647,18 +670,9 @@ TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts& k, const Io& io,
                                      const uint8_t* y0, const uint8_t* y1,
                                      const uint8_t* u, const uint8_t* v,
                                      uint8_t* bgr0, uint8_t* bgr1) {
-  const Reg u16 = _mm512_cvtepu8_epi16(io.LoadChroma(u));
-  const Reg v16 = _mm512_cvtepu8_epi16(io.LoadChroma(v));
-  // G reads both planes: (U, V) pairs into vpdpwssd, then its whole part
-  // Wv = -1.
-  ChromaTerms c[3] = {
-      k.OnePlane(k.plane_b, u16),
-      k.Chroma(_mm512_unpacklo_epi16(u16, v16), _mm512_unpackhi_epi16(u16, v16),
-               k.weights_g, k.bias_g),
-      k.OnePlane(k.plane_r, v16)};
-  c[1].high = _mm512_sub_epi16(c[1].high, v16);
-  DecodeRowOfStep(k, io, y0, c, bgr0);
-  DecodeRowOfStep(k, io, y1, c, bgr1);
+  const StepChroma chroma = DecodeStepChroma(k, io, u, v);
+  DecodeRowOfStep(k, io, y0, chroma.c, bgr0);
+  DecodeRowOfStep(k, io, y1, chroma.c, bgr1);
 }
 
 // The next pair's luma line of each row: the 64 bytes a step reads.
@@ -768,14 +782,8 @@ TINTWELL_STEP_INLINE StepOutput DecodeStepToRegisters(const DecodeConsts& k,
                                                       const uint8_t* u,
                                                       const uint8_t* v) {
   const WholeStep io;
-  const Reg u16 = _mm512_cvtepu8_epi16(io.LoadChroma(u));
-  const Reg v16 = _mm512_cvtepu8_epi16(io.LoadChroma(v));
-  ChromaTerms c[3] = {
-      k.OnePlane(k.plane_b, u16),
-      k.Chroma(_mm512_unpacklo_epi16(u16, v16), _mm512_unpackhi_epi16(u16, v16),
-               k.weights_g, k.bias_g),
-      k.OnePlane(k.plane_r, v16)};
-  c[1].high = _mm512_sub_epi16(c[1].high, v16);
+  const StepChroma chroma = DecodeStepChroma(k, io, u, v);
+  const ChromaTerms(&c)[3] = chroma.c;
   StepOutput out;
   for (int row = 0; row < 2; ++row) {
     const LumaProducts l = DecodeLuma(k, io.LoadBytes(row == 0 ? y0 : y1));
