@@ -153,6 +153,25 @@ void BM_SingleCall(benchmark::State& state, Direction dir) {
   Count(state, w, h);
 }
 
+// The whole frame through the band converter on the calling thread.
+int32_t ConvertOnOneThread(Direction dir,
+                           const tintwell::PlanarImage<uint8_t>& planes,
+                           const tintwell::PackedImage<uint8_t>& bgra,
+                           int32_t matrix) {
+  if (dir == kEncode) {
+    return tintwell::sliceBGRAToYUV420(
+        planes, {bgra.data, bgra.stride, bgra.width, bgra.height, bgra.layout},
+        matrix);
+  }
+  return tintwell::sliceYUV420ToBGRA(
+      bgra,
+      {{planes.plane[0], planes.plane[1], planes.plane[2]},
+       {planes.stride[0], planes.stride[1], planes.stride[2]},
+       planes.width,
+       planes.height},
+      matrix);
+}
+
 void BM_WholeFrame(benchmark::State& state, Direction dir) {
   const int w = state.range(0), h = state.range(1);
   Frames f(w, h);
@@ -162,18 +181,7 @@ void BM_WholeFrame(benchmark::State& state, Direction dir) {
                                                w * tintwell::kBgraPixelBytes, w,
                                                h, tintwell::PixelLayout::kBgra};
   for (auto _ : state) {
-    if (dir == kEncode) {
-      benchmark::DoNotOptimize(tintwell::sliceBGRAToYUV420(
-          planes, {bgra.data, bgra.stride, w, h, bgra.layout}, 0));
-    } else {
-      benchmark::DoNotOptimize(tintwell::sliceYUV420ToBGRA(
-          bgra,
-          {{planes.plane[0], planes.plane[1], planes.plane[2]},
-           {planes.stride[0], planes.stride[1], planes.stride[2]},
-           w,
-           h},
-          0));
-    }
+    benchmark::DoNotOptimize(ConvertOnOneThread(dir, planes, bgra, 0));
   }
   Count(state, w, h);
 }
@@ -786,18 +794,7 @@ void BM_X4OneThread(benchmark::State& state, Direction dir, CallMode mode) {
   tintwell_bench::RunCalls(
       state, mode, FrameSpans(f),
       [&] {
-        if (dir == kEncode) {
-          benchmark::DoNotOptimize(tintwell::sliceBGRAToYUV420(
-              planes, {bgra.data, bgra.stride, w, h, bgra.layout}, matrix));
-        } else {
-          benchmark::DoNotOptimize(tintwell::sliceYUV420ToBGRA(
-              bgra,
-              {{planes.plane[0], planes.plane[1], planes.plane[2]},
-               {planes.stride[0], planes.stride[1], planes.stride[2]},
-               w,
-               h},
-              matrix));
-        }
+        benchmark::DoNotOptimize(ConvertOnOneThread(dir, planes, bgra, matrix));
       },
       /*count_cpu=*/true);
   Count(state, w, h);
