@@ -617,13 +617,31 @@ inline Reg DecodeChannelBytes(const DecodeConsts& k, const LumaProducts& l,
       _mm512_mask_sub_epi16(odd, carry_odd, odd, k.minus_one));
 }
 
+// One row's 64 pixels of a step as its three registers of output bytes.
+struct BgrOfRow {
+  Reg out[3];
+};
+
 template <class Io>
-inline void StoreBgrRow(const DecodeConsts& k, const Io& io, Reg b, Reg g,
-                        Reg r, uint8_t* bgr) {
+TINTWELL_STEP_INLINE BgrOfRow DecodeRowOfStep(const DecodeConsts& k,
+                                              const Io& io, const uint8_t* y,
+                                              const ChromaTerms (&c)[3]) {
+  const LumaProducts l = DecodeLuma(k, io.LoadBytes(y));
+  const Reg b = DecodeChannelBytes(k, l, c[0]);
+  const Reg g = DecodeChannelBytes(k, l, c[1]);
+  const Reg r = DecodeChannelBytes(k, l, c[2]);
+  BgrOfRow row;
   for (ptrdiff_t n = 0; n < 3; ++n) {
     const Reg bg = _mm512_permutex2var_epi8(b, k.bg[n], g);
-    io.StoreBytes(bgr, 64 * n, _mm512_permutex2var_epi8(bg, k.r[n], r));
+    row.out[n] = _mm512_permutex2var_epi8(bg, k.r[n], r);
   }
+  return row;
+}
+
+template <class Io>
+TINTWELL_STEP_INLINE void StoreRowOfStep(const Io& io, const BgrOfRow& row,
+                                         uint8_t* bgr) {
+  for (ptrdiff_t n = 0; n < 3; ++n) io.StoreBytes(bgr, 64 * n, row.out[n]);
 }
 
 // The B, G and R chroma terms of a step's 32 U and V samples, which both
@@ -649,18 +667,6 @@ TINTWELL_STEP_INLINE StepChroma DecodeStepChroma(const DecodeConsts& k,
   return chroma;
 }
 
-// One row's 64 pixels from its luma and the step's chroma terms.
-template <class Io>
-TINTWELL_STEP_INLINE void DecodeRowOfStep(const DecodeConsts& k, const Io& io,
-                                          const uint8_t* y,
-                                          const ChromaTerms (&c)[3],
-                                          uint8_t* bgr) {
-  const LumaProducts l = DecodeLuma(k, io.LoadBytes(y));
-  StoreBgrRow(k, io, DecodeChannelBytes(k, l, c[0]),
-              DecodeChannelBytes(k, l, c[1]), DecodeChannelBytes(k, l, c[2]),
-              bgr);
-}
-
 // 32 pairs of two rows sharing their chroma: 64 Y bytes per row, 32 U and V
 // bytes, 192 BGR bytes per row. The chroma terms of all three channels come
 // first and the rows one after the other, so that the live values (with the
@@ -671,8 +677,8 @@ TINTWELL_STEP_INLINE void DecodeStep(const DecodeConsts& k, const Io& io,
                                      const uint8_t* u, const uint8_t* v,
                                      uint8_t* bgr0, uint8_t* bgr1) {
   const StepChroma chroma = DecodeStepChroma(k, io, u, v);
-  DecodeRowOfStep(k, io, y0, chroma.c, bgr0);
-  DecodeRowOfStep(k, io, y1, chroma.c, bgr1);
+  StoreRowOfStep(io, DecodeRowOfStep(k, io, y0, chroma.c), bgr0);
+  StoreRowOfStep(io, DecodeRowOfStep(k, io, y1, chroma.c), bgr1);
 }
 
 // The next pair's luma line of each row: the 64 bytes a step reads.
@@ -686,15 +692,19 @@ constexpr int kDecodeLumaPrefetchLines = 1;
 // for no difference beyond the noise here.
 constexpr ptrdiff_t kDecodeOutputStepsAhead = 2;
 
+// Asks for the line at byte `at` of a row; the address is formed as an
+// integer, as it may lie past the row (a hint, it never faults).
+inline void FetchAhead(const uint8_t* row, ptrdiff_t at) {
+  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(row) +
+                                             static_cast<uintptr_t>(at)),
+               _MM_HINT_T0);
+}
+
 // Asks for the three lines the step kDecodeOutputStepsAhead steps after the
-// one writing at `row` writes; the addresses are formed as integers, as they
-// may lie past the row (a hint, it never faults).
+// one writing at `row` writes.
 inline void FetchOutputAhead(const uint8_t* row) {
-  const uintptr_t at =
-      reinterpret_cast<uintptr_t>(row) +
-      static_cast<uintptr_t>(kDecodeOutputStepsAhead * 6 * kStepPairs);
-  for (uintptr_t n = 0; n < 3; ++n) {
-    _mm_prefetch(reinterpret_cast<const char*>(at + 64 * n), _MM_HINT_T0);
+  for (ptrdiff_t n = 0; n < 3; ++n) {
+    FetchAhead(row, kDecodeOutputStepsAhead * 6 * kStepPairs + 64 * n);
   }
 }
 
@@ -747,12 +757,12 @@ class StreamedRow {
   // The output registers of the step at byte `at` of the row (a multiple of
   // 192, after the first step): the lines at bytes at - m .. at - m + 191,
   // all inside the row, as the first step wrote its first 192 bytes.
-  void Store(ptrdiff_t at, const Reg (&out)[3]) {
+  void Store(ptrdiff_t at, const BgrOfRow& row) {
     for (ptrdiff_t n = 0; n < 3; ++n) {
       _mm512_stream_si512(
           reinterpret_cast<__m512i*>(row_ + (at - offset_ + 64 * n)),
-          _mm512_permutex2var_epi8(last_, index_, out[n]));
-      last_ = out[n];
+          _mm512_permutex2var_epi8(last_, index_, row.out[n]));
+      last_ = row.out[n];
     }
   }
 
@@ -772,7 +782,7 @@ class StreamedRow {
 
 // One step's output registers of both rows, in row order.
 struct StepOutput {
-  Reg row[2][3];
+  BgrOfRow row[2];
 };
 
 // DecodeStep with its output kept in registers.
@@ -783,33 +793,14 @@ TINTWELL_STEP_INLINE StepOutput DecodeStepToRegisters(const DecodeConsts& k,
                                                       const uint8_t* v) {
   const WholeStep io;
   const StepChroma chroma = DecodeStepChroma(k, io, u, v);
-  const ChromaTerms(&c)[3] = chroma.c;
-  StepOutput out;
-  for (int row = 0; row < 2; ++row) {
-    const LumaProducts l = DecodeLuma(k, io.LoadBytes(row == 0 ? y0 : y1));
-    const Reg b = DecodeChannelBytes(k, l, c[0]);
-    const Reg g = DecodeChannelBytes(k, l, c[1]);
-    const Reg r = DecodeChannelBytes(k, l, c[2]);
-    for (ptrdiff_t n = 0; n < 3; ++n) {
-      const Reg bg = _mm512_permutex2var_epi8(b, k.bg[n], g);
-      out.row[row][n] = _mm512_permutex2var_epi8(bg, k.r[n], r);
-    }
-  }
-  return out;
+  return {{DecodeRowOfStep(k, io, y0, chroma.c),
+           DecodeRowOfStep(k, io, y1, chroma.c)}};
 }
 
 // How far ahead in the rows the streaming decoder asks for its sources:
 // streaming stores leave the line fill buffers to the reads, which then
 // keep up with the next pair's luma line and these.
 constexpr ptrdiff_t kStreamingLumaAhead = 256;
-
-// Asks for the line `ahead` bytes past `at` of a row; the address is formed
-// as an integer, as it may lie past the row.
-inline void FetchAhead(const uint8_t* row, ptrdiff_t at) {
-  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(row) +
-                                             static_cast<uintptr_t>(at)),
-               _MM_HINT_T0);
-}
 
 void DecodeRowStreaming(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
                         const uint8_t* v, uint8_t* bgr0, uint8_t* bgr1,
@@ -822,11 +813,9 @@ void DecodeRowStreaming(const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
   const DecodeConsts k;
   const RowPairBelow next(y0, y1);
   const StepOutput first = DecodeStepToRegisters(k, y0, y1, u, v);
-  for (ptrdiff_t n = 0; n < 3; ++n) {
-    WholeStep::StoreBytes(bgr0, 64 * n, first.row[0][n]);
-    WholeStep::StoreBytes(bgr1, 64 * n, first.row[1][n]);
-  }
-  StreamedRow row0(bgr0, first.row[0][2]), row1(bgr1, first.row[1][2]);
+  StoreRowOfStep(WholeStep{}, first.row[0], bgr0);
+  StoreRowOfStep(WholeStep{}, first.row[1], bgr1);
+  StreamedRow row0(bgr0, first.row[0].out[2]), row1(bgr1, first.row[1].out[2]);
   ptrdiff_t i = kStepPairs;
   for (; i + kStepPairs <= pairs; i += kStepPairs) {
     next.Fetch<kDecodeLumaPrefetchLines>(2 * i);

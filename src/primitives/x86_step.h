@@ -25,11 +25,6 @@ namespace {
 
 constexpr ptrdiff_t kCacheLineBytes = 64;
 
-// The plane drivers hand the kernels rows 2j and 2j + 1 of each plane; the
-// pair `ahead` pairs below starts 2 * ahead - 1 and 2 * ahead strides below
-// the second row. The addresses are formed as integers: they are only
-// prefetched, and prefetching never faults, so a pair past the last row
-// costs a wasted hint, nothing more.
 // Encoders with rows of at least this many 2 x 2 blocks (4096 bytes of
 // luma per row pair, 4K frames) also ask for the luma lines they will store
 // two row pairs ahead. Frames that wide outgrow the last-level cache, and
@@ -39,6 +34,11 @@ constexpr ptrdiff_t kCacheLineBytes = 64;
 constexpr ptrdiff_t kWideRowPairs = 1024;
 constexpr int kLumaStorePairsAhead = 2;
 
+// The plane drivers hand the kernels rows 2j and 2j + 1 of each plane; the
+// pair `ahead` pairs below starts 2 * ahead - 1 and 2 * ahead strides below
+// the second row. The addresses are formed as integers: they are only
+// prefetched, and prefetching never faults, so a pair past the last row
+// costs a wasted hint, nothing more.
 class RowPairBelow {
  public:
   RowPairBelow(const void* row0, const void* row1, int ahead = 1)
@@ -51,23 +51,24 @@ class RowPairBelow {
   // prefetch free of side effects and drops the calls it has not inlined.
   template <int kLines>
   TINTWELL_STEP_INLINE void Fetch(ptrdiff_t offset) const {
-    for (int i = 0; i < kLines; ++i) {
-      const uintptr_t at = static_cast<uintptr_t>(offset + kCacheLineBytes * i);
-      _mm_prefetch(reinterpret_cast<const char*>(row0_ + at), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(row1_ + at), _MM_HINT_T0);
-    }
+    FetchLines<kLines, _MM_HINT_T0>(offset);
   }
   // The same into the second-level cache only.
   template <int kLines>
   TINTWELL_STEP_INLINE void FetchToL2(ptrdiff_t offset) const {
-    for (int i = 0; i < kLines; ++i) {
-      const uintptr_t at = static_cast<uintptr_t>(offset + kCacheLineBytes * i);
-      _mm_prefetch(reinterpret_cast<const char*>(row0_ + at), _MM_HINT_T1);
-      _mm_prefetch(reinterpret_cast<const char*>(row1_ + at), _MM_HINT_T1);
-    }
+    FetchLines<kLines, _MM_HINT_T1>(offset);
   }
 
  private:
+  template <int kLines, decltype(_MM_HINT_T0) kHint>
+  TINTWELL_STEP_INLINE void FetchLines(ptrdiff_t offset) const {
+    for (int i = 0; i < kLines; ++i) {
+      const uintptr_t at = static_cast<uintptr_t>(offset + kCacheLineBytes * i);
+      _mm_prefetch(reinterpret_cast<const char*>(row0_ + at), kHint);
+      _mm_prefetch(reinterpret_cast<const char*>(row1_ + at), kHint);
+    }
+  }
+
   // Modulo 2^64, as the sums above: a negative stride works too.
   static uintptr_t Stride(const void* row0, const void* row1) {
     return reinterpret_cast<uintptr_t>(row1) -
